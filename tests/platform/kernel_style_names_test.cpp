@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "platform/win/controls_def.h"
@@ -111,16 +109,19 @@ TEST(KernelStyleNames, ValuesMatchTheHeaders) {
 // Every style constant of the headers is in the table, so that a new one cannot be
 // forgotten (masks are not styles).
 TEST(KernelStyleNames, EveryHeaderStyleIsKnown) {
-  std::regex style(R"(constexpr DWORD ((WS|DS|BS|ES|SS|LBS|CBS|SBS)_[A-Z0-9_]+) =)");
+  const std::string kPrefixes[] = {"WS_", "DS_", "BS_", "ES_", "SS_", "LBS_", "CBS_", "SBS_"};
+  const std::string kDeclaration = "constexpr DWORD ";
   int seen = 0;
   for (const char* header : {"/platform/win/messages_def.h", "/platform/win/controls_def.h"}) {
     std::ifstream in(std::string(ZAN_SOURCE_DIR) + header);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), style), end; it != end; ++it) {
-      std::string name = (*it)[1];
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, "MASK") == 0) continue;
+    ASSERT_TRUE(in) << header;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind(kDeclaration, 0) != 0) continue;
+      std::string name = line.substr(kDeclaration.size(), line.find(' ', kDeclaration.size()) - kDeclaration.size());
+      bool style = false;
+      for (const auto& p : kPrefixes) style = style || name.rfind(p, 0) == 0;
+      if (!style || (name.size() > 4 && name.compare(name.size() - 4, 4, "MASK") == 0)) continue;
       uint32_t value = 0;
       EXPECT_TRUE(rescomp::find_style_name(name, &value)) << name << " is missing from tools/rescomp/style_names.h";
       ++seen;
