@@ -29,7 +29,4 @@ struct DateSettings {
 [[nodiscard]] const DateSettings& CurrentDateSettings();
 void SetCurrentDateSettings(const DateSettings& settings);
 
-// Reads "intl" "sDate" and "iDate" from the profile and makes them current.
-void LoadDateSettings();
-
 }  // namespace zan
