@@ -29,4 +29,8 @@ struct DateSettings {
 [[nodiscard]] const DateSettings& CurrentDateSettings();
 void SetCurrentDateSettings(const DateSettings& settings);
 
+// Reads "intl" "sDate" and "iDate" from the profile and makes them current (at start-up;
+// defined with the profile layer in date_profile.cpp).
+void LoadDateSettings();
+
 }  // namespace zan
