@@ -8,7 +8,7 @@
 namespace zan {
 namespace {
 
-TEST(RecmgrOps, LockBiasAndNoEffectBias) {
+TEST(OpDecoding, LockBiasAndNoEffectBias) {
   struct Case {
     uint16_t code;
     uint16_t op;
@@ -28,7 +28,7 @@ TEST(RecmgrOps, LockBiasAndNoEffectBias) {
   }
 }
 
-TEST(RecmgrOps, SupportedOps) {
+TEST(OpDecoding, SupportedOps) {
   for (uint16_t op = 0; op < 40; ++op) {
     const bool gap = op == 16 || op == 17 || op == 18 || op == 22 || op == 23 || op == 25 ||
                      op == 26 || (op >= 28 && op <= 32) || op >= 36;

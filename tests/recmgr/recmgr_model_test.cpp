@@ -1,5 +1,5 @@
 // RECMGR against an in-memory model: long random sequences of inserts, updates, deletes
-// and every keyed get over five keys (zero-terminated strings, a segmented unsigned key,
+// and every keyed get over five keys (zero-terminated strings, a 6-byte unsigned key,
 // a byte key, a binary key; unique and duplicate; modifiable and not), for fixed and
 // variable-length records, comparing every status and every record read.
 //
@@ -19,7 +19,7 @@ namespace zan::testing {
 namespace {
 
 constexpr const char* kKeys =
-    "keys=1:9:z,10:31:z:dup:mod,41:4:u+45:2:u:dup:mod,47:11:s:dup,58:6:b:mod";
+    "keys=1:9:z,10:31:z:dup:mod,41:6:u:dup:mod,47:11:s:dup,58:6:b:mod";
 constexpr size_t kFixedLength = 80;
 constexpr size_t kKeyEnd = 63;  // every key lies in the first 63 bytes
 constexpr size_t kBufferSize = 256;
@@ -40,8 +40,7 @@ std::string sort_key(int key, const std::vector<uint8_t>& r) {
     case 1: return z(9, 31);
     case 2: {
       std::string s;
-      for (int i = 3; i >= 0; --i) s += static_cast<char>(r[40 + i]);
-      for (int i = 1; i >= 0; --i) s += static_cast<char>(r[44 + i]);
+      for (int i = 5; i >= 0; --i) s += static_cast<char>(r[40 + i]);
       return s;
     }
     case 3: return raw(46, 11);
@@ -69,6 +68,15 @@ class Model {
   std::vector<std::string> chain;
   KeyPosition positions[5];
   std::optional<std::string> current;
+  // Record locks: one per position, owned by the key it was first taken through; a get
+  // through a key releases every lock that key owns.
+  std::map<uint32_t, int> locks;
+
+  bool locked(const std::string& id) const { return locks.count(records.at(id).second) != 0; }
+  void release_locks_of_key(int key) {
+    for (auto it = locks.begin(); it != locks.end();) it = it->second == key ? locks.erase(it) : std::next(it);
+  }
+  void release_locks_at(uint32_t position) { locks.erase(position); }
 
   std::vector<Entry> order(int key) const {
     std::vector<Entry> entries;
@@ -122,6 +130,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     if (!expected) {
       ASSERT_EQ(status, nothing) << what << " step " << step_;
       model_.positions[key].state = KeyPosition::kUnknown;
+      model_.current.reset();
       return;
     }
     ASSERT_EQ(status, kStatusSuccess) << what << " step " << step_;
@@ -137,8 +146,13 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
 
   uint16_t biased(uint16_t op) {
     static const uint16_t biases[] = {0, 50, 200, 250};
-    return static_cast<uint16_t>(op + biases[rng_() % 4]);
+    const uint16_t bias = biases[rng_() % 4];
+    last_get_locks_ = bias >= kLockBias;
+    return static_cast<uint16_t>(op + bias);
   }
+
+  // A shared file changes only a record locked through some key (file-layer error 15).
+  bool change_refused_for_lock() const { return mode_ == 0 && !model_.locked(*model_.current); }
 
   void keyed_get() {
     const int key = static_cast<int>(rng_() % 5);
@@ -209,6 +223,8 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     }
     const uint16_t status = Call(biased(op), *block_, buffer, key);
     expect_read(status, buffer, key, expected, nothing, "get");
+    model_.release_locks_of_key(key);
+    if (last_get_locks_ && expected) model_.locks.emplace(expected->position, key);
   }
 
   // Reads the record `data` by key 0 and notes its position (the engine chooses positions).
@@ -221,6 +237,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     ASSERT_TRUE(std::equal(data.begin(), data.end(), buffer.begin())) << "step " << step_;
     model_.positions[0] = {KeyPosition::kAt, {id, model_.records[id].second, id}};
     model_.current = id;
+    model_.release_locks_of_key(0);
   }
 
   void insert() {
@@ -241,7 +258,12 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
   void erase() {
     if (!model_.current) return;
     std::vector<uint8_t> buffer(kBufferSize, 0);
+    if (change_refused_for_lock()) {
+      ASSERT_EQ(Call(kOpDelete, *block_, buffer), kStatusFileLayerFailure) << "delete step " << step_;
+      return;
+    }
     ASSERT_EQ(Call(kOpDelete, *block_, buffer), kStatusSuccess) << "delete step " << step_;
+    model_.release_locks_at(model_.records.at(*model_.current).second);
     model_.records.erase(*model_.current);
     model_.chain.erase(std::find(model_.chain.begin(), model_.chain.end(), *model_.current));
     model_.current.reset();
@@ -268,15 +290,23 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     }
     std::vector<uint8_t> passed = r;
     const uint16_t status = Call(kOpUpdate, *block_, passed);
+    if (change_refused_for_lock()) {
+      ASSERT_EQ(status, kStatusFileLayerFailure) << "update step " << step_;
+      model_.locks.clear();  // every refused update releases the file's record locks
+      return;
+    }
     if (fixed_changed) {
       ASSERT_EQ(status, kStatusKeyModified) << "update step " << step_;
+      model_.locks.clear();  // a refused or in-place update releases the file's locks
       return;
     }
     if (!any_changed) {
       ASSERT_EQ(status, kStatusSuccess) << "update step " << step_;
       model_.records[id].first = r;
+      model_.locks.clear();
       return;
     }
+    model_.release_locks_at(model_.records.at(id).second);  // deleted with its lock
     // Deleted and inserted again; a refused insert puts the old record back.
     const bool refused = model_.taken(4, r, id);
     ASSERT_EQ(status, refused ? kStatusDuplicateKey : kStatusSuccess) << "update step " << step_;
@@ -294,7 +324,9 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
   void reopen(int mode) {
     ASSERT_EQ(RECMGR(kOpClose, *block_, nullptr, 0, 0), kStatusSuccess);
     ASSERT_EQ(Open(*block_, mode), kStatusSuccess);
+    mode_ = mode;
     model_.forget_positions();
+    model_.locks.clear();
   }
 
   // Every key walked both ways, then the physical chain through the step ops.
@@ -317,6 +349,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
       }
       ASSERT_EQ(status, kStatusEndOfFile);
     }
+    const int mode_before = mode_;
     reopen(kOpenReadOnly);
     std::vector<uint8_t> buffer(kBufferSize, 0);
     uint16_t status = Call(kOpStepFirst, *block_, buffer);
@@ -335,7 +368,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
       status = Call(kOpStepPrevious, *block_, buffer);
     }
     ASSERT_EQ(status, kStatusEndOfFile);
-    reopen(0);
+    reopen(mode_before);
   }
 
   void run(int steps) {
@@ -355,7 +388,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
         std::vector<uint8_t> buffer(kBufferSize, 0);
         ASSERT_EQ(Call(kOpStepNext, *block_, buffer), kStatusFileLayerFailure);  // not read-only
       } else {
-        ASSERT_NO_FATAL_FAILURE(reopen(0));
+        ASSERT_NO_FATAL_FAILURE(reopen(rng_() % 2 ? 0 : kOpenExclusive));
       }
       if (step_ % 1500 == 1499) {
         ASSERT_NO_FATAL_FAILURE(verify_all());
@@ -365,6 +398,8 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
   }
 
   bool variable_ = false;
+  int mode_ = 0;
+  bool last_get_locks_ = false;
   std::string spec_text_;
   PositionBlock* block_ = nullptr;
   Model model_;
@@ -373,7 +408,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
 };
 
 TEST_P(RecmgrModel, RandomSequencesAgreeWithTheModel) {
-  run(6000);
+  run(20000);
   EXPECT_GT(model_.records.size(), 5u);
 }
 

@@ -23,9 +23,12 @@ std::vector<uint8_t> group_key(uint32_t group) { return party("", "", group); }
 
 class RecmgrOps : public RecmgrTest {
  protected:
+  // A new party file holding `records`, opened with `mode` (shared by default, so that
+  // changes need a record read with the lock bias).
   PositionBlock& Parties(std::initializer_list<std::vector<uint8_t>> records, int mode = 0) {
-    EXPECT_EQ(Create("C:\\PARTY.DAT", kPartySpec), kStatusSuccess);
-    PositionBlock& block = NewBlock("C:\\PARTY.DAT");
+    const std::string name = "C:\\PARTY" + std::to_string(++files_) + ".DAT";
+    EXPECT_EQ(Create(name, kPartySpec), kStatusSuccess);
+    PositionBlock& block = NewBlock(name);
     EXPECT_EQ(Open(block, kOpenExclusive), kStatusSuccess);
     for (std::vector<uint8_t> r : records) EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
     if (mode != kOpenExclusive) {
@@ -40,6 +43,7 @@ class RecmgrOps : public RecmgrTest {
     if (status != kStatusSuccess) return "status " + std::to_string(status);
     return Text(buffer, 0, 9);
   }
+  int files_ = 0;
   static uint32_t Count(PositionBlock& block) {
     std::vector<uint8_t> spec(96);
     EXPECT_EQ(Call(kOpStat, block, spec), kStatusSuccess);
@@ -162,7 +166,7 @@ TEST_F(RecmgrOps, GetLessOnASingleGroup) {
 TEST_F(RecmgrOps, UpdateOfAModifiableKeyDeletesAndInsertsTheRecord) {
   PositionBlock& block = Parties({party("C1", "Jones"), party("C3", "Smith")});
   std::vector<uint8_t> r = party("C1", "");
-  ASSERT_EQ(Call(kOpGetEqual, block, r, 0), kStatusSuccess);
+  ASSERT_EQ(Call(kOpGetEqual + kLockBias, block, r, 0), kStatusSuccess);
   std::memcpy(r.data() + 9, "Smith", 5);
   EXPECT_EQ(Call(kOpUpdate, block, r), kStatusSuccess);
   EXPECT_EQ(Got(kOpGetEqual, block, party("", "Jones"), 1), "status 4");
@@ -190,7 +194,7 @@ TEST_F(RecmgrOps, UpdateThatChangesAKeyThatMayNotChangeIsRefused) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> r = party("C1", "");
-    ASSERT_EQ(Call(kOpGetEqual, block, r, 0), kStatusSuccess);
+    ASSERT_EQ(Call(kOpGetEqual + kLockBias, block, r, 0), kStatusSuccess);
     std::vector<uint8_t> changed = c.record;
     EXPECT_EQ(Call(kOpUpdate, block, changed), kStatusKeyModified) << c.what;
     std::vector<uint8_t> stored = party("C1", "");
@@ -202,12 +206,15 @@ TEST_F(RecmgrOps, UpdateThatChangesAKeyThatMayNotChangeIsRefused) {
   std::vector<uint8_t> r = party("C1", "Jones", 7);
   ASSERT_EQ(Call(kOpGetEqual, block, r, 0), kStatusSuccess);
   r[50] = 'x';
+  EXPECT_EQ(Call(kOpUpdate, block, r), kStatusFileLayerFailure);  // read without a lock
+  ASSERT_EQ(Call(kOpGetEqual + kLockBias, block, r, 0), kStatusSuccess);
+  r[50] = 'x';
   EXPECT_EQ(Call(kOpUpdate, block, r), kStatusSuccess);
   EXPECT_EQ(Got(kOpGetEqual, block, party("", "Jones"), 1), "C1");
 }
 
 TEST_F(RecmgrOps, UpdateWithoutACurrentRecordFails) {
-  PositionBlock& block = Parties({party("C1", "Jones")}, 0);
+  PositionBlock& block = Parties({party("C1", "Jones")}, kOpenExclusive);
   std::vector<uint8_t> r = party("C1", "Jonas");
   EXPECT_EQ(Call(kOpUpdate, block, r), kStatusFileLayerFailure);
   EXPECT_EQ(Call(kOpDelete, block, r), kStatusFileLayerFailure);
@@ -245,7 +252,7 @@ TEST_F(RecmgrOps, InsertOfADuplicateUniqueKeyAnswers5) {
 TEST_F(RecmgrOps, DeleteRemovesTheCurrentRecordFromEveryKey) {
   PositionBlock& block = Parties({party("C1", "Jones", 1), party("C2", "Smith", 2)});
   std::vector<uint8_t> r = party("", "Smith");
-  ASSERT_EQ(Call(kOpGetEqual, block, r, 1), kStatusSuccess);
+  ASSERT_EQ(Call(kOpGetEqual + kLockBias + kNoEffectBias, block, r, 1), kStatusSuccess);
   EXPECT_EQ(Call(kOpDelete, block, r), kStatusSuccess);
   EXPECT_EQ(Got(kOpGetEqual, block, party("C2", ""), 0), "status 4");
   EXPECT_EQ(Got(kOpGetLast, block, party("", ""), 2), "C1");
@@ -261,7 +268,6 @@ TEST_F(RecmgrOps, StepOpsOnlyOnAFileOpenedReadOnly) {
     }
     EXPECT_FALSE(messages_.empty());
     ASSERT_EQ(RECMGR(kOpClose, block, nullptr, 0, 0), kStatusSuccess);
-    std::filesystem::remove(folder_ / "PARTY.DAT");
   }
   PositionBlock& block = Parties({party("C2", "b"), party("C1", "a"), party("C3", "c")}, kOpenReadOnly);
   EXPECT_EQ(Got(kOpStepFirst, block, party("", ""), 0), "C2");  // physical order
@@ -390,7 +396,7 @@ TEST_F(RecmgrOps, VariableLengthRecordsKeepTheirLength) {
   ASSERT_EQ(Call(kOpInsert, block, a), kStatusSuccess);
   ASSERT_EQ(Call(kOpInsert, block, b), kStatusSuccess);
   std::vector<uint8_t> buffer = Record(1000, {{0, "B1"}});
-  ASSERT_EQ(Call(kOpGetEqual, block, buffer, 0), kStatusSuccess);
+  ASSERT_EQ(Call(kOpGetEqual + kLockBias, block, buffer, 0), kStatusSuccess);
   EXPECT_EQ(block.data_length, 300);
   EXPECT_TRUE(std::equal(b.begin(), b.end(), buffer.begin()));
   // Another length: the record is deleted and inserted again.
@@ -410,7 +416,7 @@ TEST_F(RecmgrOps, ReopenReadsTheStoredSpecificationAgain) {
     PositionBlock& block = Parties({party("C1", "Jones", 3)});
     ASSERT_EQ(RECMGR(kOpClose, block, nullptr, 0, 0), kStatusSuccess);
   }
-  PositionBlock& again = NewBlock("C:\\PARTY.DAT");
+  PositionBlock& again = NewBlock("C:\\PARTY1.DAT");
   ASSERT_EQ(Open(again, kOpenReadOnly), kStatusSuccess);
   EXPECT_EQ(again.highest_key, 2);
   EXPECT_EQ(again.key_length[1], 31);
