@@ -276,7 +276,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     std::vector<uint8_t> r = old;
     const std::vector<uint8_t> other = random_record();
     // Take some fields from another random record.
-    const std::pair<size_t, size_t> fields[] = {{0, 9}, {9, 31}, {40, 6}, {46, 11}, {57, 6}, {63, 4}};
+    const std::pair<size_t, size_t> fields[] = {{0, 9}, {9, 31}, {40, 6}, {46, 11}, {57, 6}, {63, 1}};
     for (auto [off, len] : fields) {
       if (rng_() % 4 == 0) std::copy(other.begin() + off, other.begin() + off + len, r.begin() + off);
     }
