@@ -74,7 +74,6 @@ FileError InsertLocked(FileControl& f, uint16_t data, std::span<const uint8_t> r
   }
 
   uint32_t last = DescField32(f, data, format::kDataLast);
-  uint32_t first = DescField32(f, data, format::kDataFirst);
   uint32_t count = DescField32(f, data, format::kDataCount);
   bool variable = d.record_length == 0;
   uint32_t size = BlockSize(d, static_cast<uint16_t>(rec.size()));
@@ -96,28 +95,28 @@ FileError InsertLocked(FileControl& f, uint16_t data, std::span<const uint8_t> r
   }
   uint32_t p = start + at;
 
-  e = last != 0 ? WriteLink(f, last, format::kRecNext, p) : FileError::kNone;
-  if (e == FileError::kNone) {
-    if (last == 0) SetDescField32(f, data, format::kDataFirst, p);
-    SetDescField32(f, data, format::kDataLast, p);
-    SetDescField32(f, data, format::kDataCount, count + 1);
-    for (size_t c = 0; c < chain.size(); ++c) {
-      e = btree::Insert(f, chain[c], keys[c].data(), p);
-      ForgetPath(f.parts[chain[c]]);
-      if (e == FileError::kNone) continue;
-      // Undo: the keys already entered, the chain, the count, the block.
-      for (size_t u = 0; u < c; ++u) {
+  // The keys go in before the block joins the chain: a failure while an index grows
+  // then only takes back the keys and the block, and the chain was never touched.
+  for (size_t c = 0; c < chain.size(); ++c) {
+    e = btree::Insert(f, chain[c], keys[c].data(), p);
+    ForgetPath(f.parts[chain[c]]);
+    if (e == FileError::kNone) continue;
+    for (size_t u = 0; u < c; ++u) {
+      (void)btree::Remove(f, chain[u], keys[u].data(), p);
+      ForgetPath(f.parts[chain[u]]);
+    }
+    break;
+  }
+  if (e == FileError::kNone && last != 0) {
+    e = WriteLink(f, last, format::kRecNext, p);
+    if (e != FileError::kNone) {
+      for (size_t u = 0; u < chain.size(); ++u) {
         (void)btree::Remove(f, chain[u], keys[u].data(), p);
         ForgetPath(f.parts[chain[u]]);
       }
-      break;
     }
   }
   if (e != FileError::kNone) {
-    if (last != 0) (void)WriteLink(f, last, format::kRecNext, 0);
-    SetDescField32(f, data, format::kDataFirst, first);
-    SetDescField32(f, data, format::kDataLast, last);
-    SetDescField32(f, data, format::kDataCount, count);
     if (start == old_end && EndOfSpace(f) == old_end + size) {
       // The block was the newest space of the file: give it back to the end.
       SetEndOfSpace(f, old_end);
@@ -127,6 +126,9 @@ FileError InsertLocked(FileControl& f, uint16_t data, std::span<const uint8_t> r
     }
     return e;
   }
+  if (last == 0) SetDescField32(f, data, format::kDataFirst, p);
+  SetDescField32(f, data, format::kDataLast, p);
+  SetDescField32(f, data, format::kDataCount, count + 1);
   *position = p;
   return FileError::kNone;
 }
