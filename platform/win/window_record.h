@@ -130,6 +130,9 @@ void PaintNonClient(Window& w);
 
 // Focus and activation (focus.cpp).
 void ForgetWindowFocus(HWND destroyed);  // called while a window is being destroyed
+// The window SetFocus is activating the top-level window of (0 when none): WM_ACTIVATE
+// handlers leave the focus to it.
+HWND FocusBeingSet();
 void ActivateAfterHide(HWND hidden_top_level);
 
 // Input (input_routing.cpp).
