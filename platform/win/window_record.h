@@ -115,6 +115,7 @@ bool PointInRect(const RECT& r, POINT p);
 void InvalidateWindowArea(Window& w, const RECT* client_rect, bool erase);
 void InvalidateNonClient(Window& w);
 void MarkFrameChanged(HWND top_level);  // tells the display that a frame's pixels changed
+void ReportDesktopArea(const RECT& screen_area);
 void ResizeFrame(Window& top_level);
 void ReleaseFrame(Window& top_level);
 // Lets ComposeDesktop find the visible top-level windows (once, with the window table).
