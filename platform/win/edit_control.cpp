@@ -31,6 +31,9 @@ struct EditWindow {
   bool focused = false;
   bool selecting = false;       // the left button is down in the text
   bool scroll_to_caret = true;  // horizontal scroll is fixed at the next paint
+  // Between WM_NCCREATE and the end of WM_CREATE the parent hears nothing: a dialog
+  // must not see EN_CHANGE for a field before its WM_INITDIALOG.
+  bool creating = false;
 };
 
 std::unordered_map<HWND, std::unique_ptr<EditWindow>>& Windows() {
@@ -126,6 +129,21 @@ int CaretX(HDC hdc, const EditWindow& w) {
   return TextWidth(hdc, shown.data(), std::min(column, shown.size()));
 }
 
+// A multi-line edit with WS_VSCROLL shows its first visible line on the bar.
+void UpdateScrollBar(HWND hwnd, const EditWindow& w) {
+  if (!IsMulti(w) || !HasStyle(hwnd, WS_VSCROLL)) return;
+  SetScrollRange(hwnd, SB_VERT, 0, static_cast<int>(EditLineCount(w.model)) - 1, FALSE);
+  SetScrollPos(hwnd, SB_VERT, static_cast<int>(w.first_line), TRUE);
+}
+
+// Scrolls a multi-line edit by `delta` lines (EM_LINESCROLL, EM_SCROLL, WM_VSCROLL).
+void ScrollLines(HWND hwnd, EditWindow& w, long delta) {
+  const long last = static_cast<long>(EditLineCount(w.model)) - 1;
+  w.first_line = static_cast<size_t>(std::clamp(static_cast<long>(w.first_line) + delta, 0L, last));
+  UpdateScrollBar(hwnd, w);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void KeepCaretLineVisible(HWND hwnd, EditWindow& w) {
   if (!IsMulti(w)) return;
   const size_t line = EditLineFromChar(w.model, w.model.caret);
@@ -135,6 +153,7 @@ void KeepCaretLineVisible(HWND hwnd, EditWindow& w) {
   if (line >= w.first_line + visible) w.first_line = line - visible + 1;
   const size_t count = EditLineCount(w.model);
   if (w.first_line >= count) w.first_line = count - 1;
+  UpdateScrollBar(hwnd, w);
 }
 
 // Scrolls horizontally so that the caret shows, a third of the width at a time.
@@ -186,6 +205,7 @@ void AfterChange(HWND hwnd, const EditChange& change) {
     w.scroll_to_caret = true;
     Repaint(hwnd);
   }
+  if (State(hwnd).creating) return;
   if (change.hit_limit) NotifyParent(hwnd, EN_MAXTEXT);
   if (change.text_changed) {
     NotifyParent(hwnd, EN_UPDATE);
@@ -209,7 +229,6 @@ void Paint(HWND hwnd) {
     KeepCaretColumnVisible(hwnd, hdc, w);
     w.scroll_to_caret = false;
   }
-  IntersectClipRect(hdc, rc.left + 1, rc.top, rc.right - 1, rc.bottom);
   SetBkMode(hdc, TRANSPARENT);
 
   const int lh = LineHeightOf(hwnd, w);
@@ -255,6 +274,7 @@ void Paint(HWND hwnd) {
 
 void Create(HWND hwnd, const CREATESTRUCT* cs) {
   EditWindow& w = State(hwnd);
+  w.creating = true;
   const DWORD style = cs != nullptr ? cs->style : WindowStyle(hwnd);
   w.model.lines = (style & ES_MULTILINE) ? EditLines::Multi : EditLines::Single;
   w.model.letter_case = (style & ES_UPPERCASE)   ? EditCase::Upper
@@ -311,6 +331,8 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+      State(hwnd).creating = false;
+      UpdateScrollBar(hwnd, State(hwnd));
       return 0;
     case WM_NCDESTROY:
       Windows().erase(hwnd);
@@ -333,7 +355,9 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w.scroll_x = 0;
       w.first_line = 0;
       DefWindowProc(hwnd, msg, wParam, lParam);  // the window manager's copy, for tools
+      UpdateScrollBar(hwnd, State(hwnd));
       Repaint(hwnd);
+      if (State(hwnd).creating) return TRUE;
       NotifyParent(hwnd, EN_UPDATE);
       if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
       return TRUE;
@@ -459,10 +483,27 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         delta = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page
                 : wParam == SB_PAGEDOWN ? page : 0;
       }
-      const long last = static_cast<long>(EditLineCount(w.model)) - 1;
-      w.first_line = static_cast<size_t>(std::clamp(static_cast<long>(w.first_line) + delta, 0L, last));
-      Repaint(hwnd);
+      ScrollLines(hwnd, w, delta);
       return TRUE;
+    }
+    case WM_VSCROLL: {
+      EditWindow& w = State(hwnd);
+      if (!IsMulti(w)) return 0;
+      const long page = static_cast<long>(VisibleLines(hwnd, w));
+      switch (wParam) {
+        case SB_LINEUP: ScrollLines(hwnd, w, -1); break;
+        case SB_LINEDOWN: ScrollLines(hwnd, w, 1); break;
+        case SB_PAGEUP: ScrollLines(hwnd, w, -page); break;
+        case SB_PAGEDOWN: ScrollLines(hwnd, w, page); break;
+        case SB_TOP: ScrollLines(hwnd, w, -static_cast<long>(w.first_line)); break;
+        case SB_BOTTOM: ScrollLines(hwnd, w, static_cast<long>(EditLineCount(w.model))); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+          ScrollLines(hwnd, w, static_cast<short>(LOWORD(static_cast<DWORD>(lParam))) - static_cast<long>(w.first_line));
+          break;
+        default: break;
+      }
+      return 0;
     }
     case EM_GETMODIFY:
       return State(hwnd).model.modified ? TRUE : FALSE;
