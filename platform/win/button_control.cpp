@@ -183,8 +183,9 @@ void DrawRadio(HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, b
   }
 }
 
+// A group box draws only its frame and title: the controls inside are its siblings and
+// may paint before it, so it never fills its inside.
 void DrawGroup(HDC hdc, const RECT& rc, bool enabled, const std::string& text, UINT prefix) {
-  FillRectColor(hdc, rc, FaceColor());
   RECT measured = rc;
   DrawText(hdc, text.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | prefix);
   const int text_height = text.empty() ? 0 : measured.bottom - measured.top;
@@ -233,6 +234,10 @@ LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       return 0;
+    case WM_NCHITTEST:
+      // Clicks on a group box reach the controls inside it (and the dialog behind).
+      if (KindOf(hwnd) == ButtonKind::GroupBox) return HTTRANSPARENT;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);
       return 0;
