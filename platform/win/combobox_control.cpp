@@ -299,7 +299,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Close(hwnd);
       ListReset(State(hwnd).model);
       Repaint(hwnd);
-      return CB_ERR + 1;
+      return 0;
     case CB_GETCOUNT:
       return ListCount(State(hwnd).model);
     case CB_GETCURSEL:
