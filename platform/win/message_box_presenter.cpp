@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/win/message_box.h"
+#include "platform/win/message_box_dialog.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ bool has_button(UINT style, int answer) {
 
 }  // namespace
 
-// Implemented by the windowing layer's own box (platform/win/message_box_dialog.cpp).
-int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string& caption, UINT style);
 
 int DefaultMessageBoxAnswer(UINT style) {
   static const int kButtons[][3] = {

@@ -1,5 +1,4 @@
-// Until the window manager lands: no window ever has the focus, and message boxes
-// without a presenter are written to standard error with their default answer.
+// Until the window manager lands: no window ever has the focus.
 #include <cstdio>
 #include <string>
 
@@ -7,8 +6,3 @@
 #include "platform/win/window.h"
 
 HWND GetFocus() { return 0; }
-
-int ShowMessageBoxDialog(HWND, const std::string& text, const std::string& caption, UINT style) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  return DefaultMessageBoxAnswer(style);
-}
