@@ -459,23 +459,23 @@ void RunLoop() {
   }
 }
 
-void Run(HWND owner, bool bar_mode, const Level& first, POINT popup_at, bool system, char key, POINT* mouse) {
+// Runs the loop of `owner` on `root`: its menu bar (bar mode) or a popup shown at
+// `popup_at` (popup mode). In bar mode the loop starts on the item with the mnemonic
+// `key`, on the item under `mouse`, or on the first item; in popup mode the first item
+// is highlighted unless the mouse opened it.
+void Run(HWND owner, HMENU root, bool bar_mode, POINT popup_at, bool system, char key, const POINT* mouse) {
   Loop& l = loop();
   if (l.active || !IsWindow(owner)) return;
   l = Loop{};
   l.active = true;
   l.owner = owner;
   l.bar_mode = bar_mode;
-  SendMessage(owner, WM_INITMENU, first.menu, 0);
-  bool started = true;
-  if (bar_mode) {
-    l.levels.push_back(first);
-    l.levels[0].bar_items = BarLevel(owner, first.menu).bar_items;  // after WM_INITMENU's changes
-    MenuObject* bar = FindMenu(first.menu);
-    if (!bar) {
-      started = false;
-    } else if (mouse) {
-      Hit hit = HitTest(*mouse);
+  SendMessage(owner, WM_INITMENU, root, 0);
+  bool started = FindMenu(root) != nullptr;  // WM_INITMENU may have destroyed it
+  if (started && bar_mode) {
+    l.levels.push_back(BarLevel(owner, root));  // laid out after WM_INITMENU's changes
+    if (mouse) {
+      const Hit hit = HitTest(*mouse);
       if (hit.item < 0) started = false;
       else {
         Highlight(0, hit.item);
@@ -485,13 +485,13 @@ void Run(HWND owner, bool bar_mode, const Level& first, POINT popup_at, bool sys
       OnMnemonic(key);
       if (l.levels[0].highlighted < 0) started = false;  // no item has that letter
     } else {
-      Highlight(0, FirstItem(*bar));
+      Highlight(0, FirstItem(*FindMenu(root)));
     }
-  } else {
-    RECT anchor{popup_at.x, popup_at.y, popup_at.x, popup_at.y};
-    started = PushPopup(first.menu, anchor, true, system, 0, mouse == nullptr);
+  } else if (started) {
+    const RECT anchor{popup_at.x, popup_at.y, popup_at.x, popup_at.y};
+    started = PushPopup(root, anchor, true, system, 0, mouse == nullptr);
   }
-  if (started) RunLoop();
+  if (started && !l.done) RunLoop();
   CloseAbove(0);
   for (const Level& level : l.levels)
     if (level.window != owner && IsWindow(level.window)) DestroyWindow(level.window);
@@ -542,13 +542,13 @@ void StartMenuByKey(HWND owner, char key) {
     else MessageBeep(0);
     return;
   }
-  Run(owner, true, BarLevel(owner, bar), POINT{}, false, key, nullptr);
+  Run(owner, bar, true, POINT{}, false, key, nullptr);
 }
 
 void StartMenuByMouse(HWND owner, POINT screen) {
   HMENU bar = GetMenu(owner);
   if (!bar) return;
-  Run(owner, true, BarLevel(owner, bar), POINT{}, false, 0, &screen);
+  Run(owner, bar, true, POINT{}, false, 0, &screen);
 }
 
 void StartSystemMenu(HWND owner) {
@@ -561,9 +561,7 @@ void StartSystemMenu(HWND owner) {
   const int border = std::max(origin.x - wr.left, 0);
   RECT bar = BarScreenRect(owner);
   const int top = GetMenu(owner) ? bar.top : origin.y;
-  Level first;
-  first.menu = system;
-  Run(owner, false, first, POINT{wr.left + border, top}, true, 0, nullptr);
+  Run(owner, system, false, POINT{wr.left + border, top}, true, 0, nullptr);
 }
 
 }  // namespace zan::menus
@@ -587,9 +585,7 @@ int GetOpenMenuLevels(OpenMenuLevel* levels, int max_levels) {
 // as WM_COMMAND. Answers once the menu is closed.
 BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
   if (!FindMenu(menu) || !IsWindow(owner) || loop().active) return FALSE;
-  Level first;
-  first.menu = menu;
-  POINT none{};
-  Run(owner, false, first, POINT{x, y}, false, 0, &none);
+  const POINT none{};
+  Run(owner, menu, false, POINT{x, y}, false, 0, &none);
   return TRUE;
 }
