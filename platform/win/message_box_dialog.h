@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/win_types.h"
 
 // Answers the button pressed (IDOK ... IDNO), or 0 when the box could not be shown.
@@ -15,3 +16,6 @@ int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string&
 // first use; answers false when the class cannot be registered.
 bool RegisterMessageBoxIconClass();
 inline constexpr const char* kMessageBoxIconClass = "ZanMessageBoxIcon";
+// Draws the 32 x 32 icon of `icon` (an MB_ICON* value) with its top-left corner at the
+// DC's origin, over a background of colour `face`.
+void DrawMessageBoxIcon(HDC hdc, UINT icon, COLORREF face);

@@ -129,11 +129,7 @@ LRESULT IconWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
-      const UINT icon = static_cast<UINT>(GetWindowLong(hwnd, GWL_STYLE) & MB_ICONMASK);
-      DrawImage(hdc, Render(icon, FromColorRef(GetSysColor(COLOR_BTNFACE))));
-      if (icon == MB_ICONQUESTION) DrawGlyph(hdc, "?", RGB(255, 255, 255), 22, 0);
-      if (icon == MB_ICONASTERISK) DrawGlyph(hdc, "i", RGB(255, 255, 255), 22, 0);
-      if (icon == MB_ICONEXCLAMATION) DrawGlyph(hdc, "!", RGB(0, 0, 0), 19, 3);
+      DrawMessageBoxIcon(hdc, static_cast<UINT>(GetWindowLong(hwnd, GWL_STYLE) & MB_ICONMASK), GetSysColor(COLOR_BTNFACE));
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -143,6 +139,13 @@ LRESULT IconWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void DrawMessageBoxIcon(HDC hdc, UINT icon, COLORREF face) {
+  DrawImage(hdc, Render(icon, FromColorRef(face)));
+  if (icon == MB_ICONQUESTION) DrawGlyph(hdc, "?", RGB(255, 255, 255), 22, 0);
+  if (icon == MB_ICONASTERISK) DrawGlyph(hdc, "i", RGB(255, 255, 255), 22, 0);
+  if (icon == MB_ICONEXCLAMATION) DrawGlyph(hdc, "!", RGB(0, 0, 0), 19, 3);
+}
 
 bool RegisterMessageBoxIconClass() {
   static bool registered = false;
