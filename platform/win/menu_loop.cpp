@@ -15,7 +15,6 @@
 
 #include "platform/win/hooks.h"
 #include "platform/win/menu_draw.h"
-#include "platform/win/menu_internal.h"
 #include "platform/win/window.h"
 
 namespace zan::menus {
@@ -287,8 +286,7 @@ void OnKeyDown(WPARAM vk) {
       if (k == 0) l.done = true;
       else CloseAbove(k - 1);
       return;
-    case VK_F10:
-      l.done = true;
+    case VK_F10:  // closes on its release, as it opens
       return;
     case VK_MENU:
       l.alt_down = true;
@@ -440,8 +438,10 @@ void RunLoop() {
     if (IsKeyMessage(msg.message)) {
       if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         OnKeyDown(msg.wParam);
-      } else if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_MENU) {
-        if (l.alt_down) l.done = true;
+      } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+        // Alt pressed inside the loop and F10 close the menu when released, so that the
+        // release never reaches a window (where it would open the menu again).
+        if ((msg.wParam == VK_MENU && l.alt_down) || msg.wParam == VK_F10) l.done = true;
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
         const unsigned char ch = static_cast<unsigned char>(msg.wParam);
         // Characters come as such only from typed text; keys arrive as key-downs.
@@ -511,18 +511,7 @@ HWND TopLevelOf(HWND hwnd) {
 
 }  // namespace
 
-RECT BarScreenRect(HWND owner) {
-  RECT r{};
-  if (!GetMenu(owner)) return r;
-  RECT wr;
-  GetWindowRect(owner, &wr);
-  POINT origin{0, 0};
-  ClientToScreen(owner, &origin);
-  const int border = std::max(origin.x - wr.left, 0);
-  const int width = (wr.right - wr.left) - 2 * border;
-  const int height = MenuBarHeight(owner, width);
-  return RECT{origin.x, origin.y - height, origin.x + width, origin.y};
-}
+bool MenuLoopRunning() { return loop().active; }
 
 int BarHighlight(HWND owner) {
   const Loop& l = loop();
@@ -568,7 +557,6 @@ void StartSystemMenu(HWND owner) {
 
 using namespace zan::menus;
 
-bool MenuLoopActive() { return loop().active; }
 
 int GetOpenMenuLevels(OpenMenuLevel* levels, int max_levels) {
   const Loop& l = loop();

@@ -13,6 +13,8 @@ void StartSystemMenu(HWND owner);
 
 // The bar of `owner` in screen coordinates (empty when it has no menu bar).
 RECT BarScreenRect(HWND owner);
+// True while the menu loop runs.
+bool MenuLoopRunning();
 // The bar item the running loop highlights in `owner`'s bar, or -1.
 int BarHighlight(HWND owner);
 

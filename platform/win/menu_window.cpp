@@ -5,17 +5,14 @@
 #include "platform/win/menu_internal.h"
 #include "platform/win/menu_model.h"
 #include "platform/win/window.h"
+#include "platform/win/window_internal.h"
 
 namespace zan::menus {
 namespace {
 
-struct WindowMenus {
-  HMENU bar = 0;
-  HMENU system = 0;
-};
-
-std::map<HWND, WindowMenus>& window_menus() {
-  static std::map<HWND, WindowMenus> m;
+// The window manager keeps each window's menu bar; the system menu copies are ours.
+std::map<HWND, HMENU>& system_menus() {
+  static std::map<HWND, HMENU> m;
   return m;
 }
 
@@ -48,16 +45,16 @@ HMENU WindowSystemMenu(HWND hwnd, bool create) {
   if (!IsWindow(hwnd)) return 0;
   DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   if (!(style & WS_SYSMENU)) return 0;
-  WindowMenus& wm = window_menus()[hwnd];
-  if (wm.system && !FindMenu(wm.system)) wm.system = 0;
-  if (!wm.system && create) {
-    wm.system = NewMenu();
-    if (wm.system) {
-      FindMenu(wm.system)->system_owner = hwnd;
-      FillSystemMenu(wm.system, style);
+  HMENU& system = system_menus()[hwnd];
+  if (system && !FindMenu(system)) system = 0;
+  if (!system && create) {
+    system = NewMenu();
+    if (system) {
+      FindMenu(system)->system_owner = hwnd;
+      FillSystemMenu(system, style);
     }
   }
-  return wm.system;
+  return system;
 }
 
 void UpdateSystemMenuStates(HWND hwnd, HMENU menu) {
@@ -75,19 +72,14 @@ void UpdateSystemMenuStates(HWND hwnd, HMENU menu) {
 using namespace zan::menus;
 
 HMENU GetMenu(HWND hwnd) {
-  auto& all = window_menus();
-  auto it = all.find(hwnd);
-  if (it == all.end() || !IsWindow(hwnd)) return 0;
-  if (it->second.bar && !FindMenu(it->second.bar)) it->second.bar = 0;  // destroyed meanwhile
-  return it->second.bar;
+  HMENU menu = zan::win::GetWindowMenuHandle(hwnd);
+  return FindMenu(menu) ? menu : 0;  // a bar destroyed meanwhile is no bar
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!IsTopLevel(hwnd)) return FALSE;
   if (menu && !FindMenu(menu)) return FALSE;
-  window_menus()[hwnd].bar = menu;
-  DrawMenuBar(hwnd);
-  return TRUE;
+  return zan::win::SetWindowMenuHandle(hwnd, menu);
 }
 
 BOOL DrawMenuBar(HWND hwnd) {
@@ -99,11 +91,11 @@ BOOL DrawMenuBar(HWND hwnd) {
 // next call (answering 0); otherwise answers the window's own copy, made on first use.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   if (revert) {
-    auto& all = window_menus();
+    auto& all = system_menus();
     auto it = all.find(hwnd);
-    if (it != all.end() && it->second.system) {
-      DestroyMenu(it->second.system);
-      it->second.system = 0;
+    if (it != all.end()) {
+      if (it->second) DestroyMenu(it->second);
+      all.erase(it);
     }
     return 0;
   }
@@ -111,11 +103,6 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
 }
 
 void MenuWindowDestroyed(HWND hwnd) {
-  auto& all = window_menus();
-  auto it = all.find(hwnd);
-  if (it == all.end()) return;
-  // A window's menus go with it, as DestroyWindow does classically.
-  if (it->second.bar) DestroyMenu(it->second.bar);
-  if (it->second.system) DestroyMenu(it->second.system);
-  all.erase(it);
+  // The window manager destroys the menu bar itself; the system menu copy goes here.
+  GetSystemMenu(hwnd, TRUE);
 }
