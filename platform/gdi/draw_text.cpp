@@ -11,7 +11,7 @@ namespace {
 
 struct Marked {
   std::string text;
-  int underline_index = -1;
+  std::vector<int> underlines;
 };
 
 Marked StripPrefixes(std::string_view text, bool prefixes) {
@@ -22,7 +22,7 @@ Marked StripPrefixes(std::string_view text, bool prefixes) {
         out.text += '&';
         ++i;
       } else if (i + 1 < text.size()) {
-        out.underline_index = static_cast<int>(out.text.size());
+        out.underlines.push_back(static_cast<int>(out.text.size()));
       }
       continue;
     }
@@ -48,8 +48,8 @@ DrawTextLine MakeLine(const RealizedFont& font, const Marked& source, size_t beg
   DrawTextLine line;
   line.text = source.text.substr(begin, end - begin);
   line.offsets = Offsets(font, line.text, tabs);
-  if (source.underline_index >= static_cast<int>(begin) && source.underline_index < static_cast<int>(end)) {
-    line.underline_index = source.underline_index - static_cast<int>(begin);
+  for (int i : source.underlines) {
+    if (i >= static_cast<int>(begin) && i < static_cast<int>(end)) line.underlines.push_back(i - static_cast<int>(begin));
   }
   return line;
 }
@@ -157,7 +157,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     TextRun run;
     run.text = line.text;
     run.offsets = line.offsets;
-    run.underline_index = (format & DT_NOPREFIX) ? -1 : line.underline_index;
+    run.underlines = line.underlines;
     run.x = box.left;
     if (format & DT_CENTER) {
       run.x = box.left + (box.right - box.left - line.width()) / 2;

@@ -2,7 +2,7 @@
 // character is the mnemonic. All widths are device units of one realized font.
 //
 //  - '&' marks the next character as the mnemonic (underlined) unless DT_NOPREFIX;
-//    "&&" is a plain '&'. Only the last marked character of a line is underlined.
+//    "&&" is a plain '&'; a '&' at the very end is dropped.
 //  - Without DT_SINGLELINE, CR LF, LF and CR end lines; DT_WORDBREAK also breaks a line
 //    between words where the next word would pass `max_width` (a word wider than the
 //    whole line stays on a line of its own); blanks at a break are dropped.
@@ -19,7 +19,7 @@ namespace zan::gdi {
 struct DrawTextLine {
   std::string text;          // without prefix marks
   std::vector<int> offsets;  // x of each character from the line start, plus the end
-  int underline_index = -1;
+  std::vector<int> underlines;  // indexes into `text` of the marked characters
   int width() const { return offsets.empty() ? 0 : offsets.back(); }
 };
 

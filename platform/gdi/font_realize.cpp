@@ -85,10 +85,12 @@ double WeightedAverage(cairo_scaled_font_t* scaled) {
   return sum / 1000.0;
 }
 
+std::unique_ptr<RealizedFont> BuildAt(const FontRequest& request, const FaceFile& file, cairo_font_face_t* face,
+                                      double em);
+
 std::unique_ptr<RealizedFont> Build(const FontRequest& request) {
   const FaceFile file = FindFaceFile(request.font);
   cairo_font_face_t* face = FaceFor(file);
-  const bool hinted = request.hinted;
 
   // The em: a cell height is turned into a character height by the face's proportions.
   double em = request.height < 0 ? -request.height : request.height;
@@ -102,7 +104,19 @@ std::unique_ptr<RealizedFont> Build(const FontRequest& request) {
     if (cell > 0) em = request.height * 1000.0 / cell;
   }
   em = std::clamp(em, 1.0, 4000.0);
+  std::unique_ptr<RealizedFont> font = BuildAt(request, file, face, em);
+  // Whole-pixel ascent and descent can make the cell a pixel taller than asked; a cell
+  // height is a promise (a line must fit its row), so shrink the em until it holds.
+  for (int attempt = 0; request.height > 0 && attempt < 8 && font->metrics.tmHeight > request.height; ++attempt) {
+    em = std::max(1.0, em - std::max(0.25, em * (font->metrics.tmHeight - request.height) / font->metrics.tmHeight / 2));
+    font = BuildAt(request, file, face, em);
+  }
+  return font;
+}
 
+std::unique_ptr<RealizedFont> BuildAt(const FontRequest& request, const FaceFile& file, cairo_font_face_t* face,
+                                      double em) {
+  const bool hinted = request.hinted;
   double em_x = em;
   if (request.width > 0) {
     cairo_scaled_font_t* probe = MakeScaled(face, em, em, false, request.device_scale, false);

@@ -12,7 +12,7 @@ struct TextRun {
   int x = 0;                 // device x of the first character's cell
   int baseline = 0;          // device y of the baseline
   std::vector<int> offsets;  // device x of each character relative to `x`, plus the end
-  int underline_index = -1;  // one character to underline (a mnemonic), -1 none
+  std::vector<int> underlines;  // characters to underline (mnemonics)
 };
 
 // Natural offsets: each character after the advances of those before it.

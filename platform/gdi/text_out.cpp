@@ -49,9 +49,12 @@ void DrawRun(Dc& dc, const RealizedFont& font, const TextRun& run) {
   };
   if (font.underline) {
     bar(run.x, run.x + width, run.baseline + font.underline_offset, font.underline_thickness);
-  } else if (run.underline_index >= 0 && static_cast<size_t>(run.underline_index) < run.text.size()) {
-    bar(run.x + run.offsets[run.underline_index], run.x + run.offsets[run.underline_index + 1],
-        run.baseline + font.underline_offset, font.underline_thickness);
+  } else {
+    for (int i : run.underlines) {
+      if (i < 0 || static_cast<size_t>(i) >= run.text.size()) continue;
+      bar(run.x + run.offsets[i], run.x + run.offsets[i + 1], run.baseline + font.underline_offset,
+          font.underline_thickness);
+    }
   }
   if (font.strikeout) {
     bar(run.x, run.x + width, run.baseline - font.strikeout_offset, font.underline_thickness);

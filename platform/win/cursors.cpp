@@ -1,19 +1,20 @@
 // Cursors, icons and the beep. The headless displays show no pointer, so a cursor is only
-// a handle and the current one is remembered; icons are handles naming a system icon or an
-// icon resource, which the drawing layer resolves (IconResourceName).
+// a handle and the current one is remembered. Icons are the drawing layer's icon objects,
+// made from the icon resources or the system's own.
 #include <string>
 #include <vector>
 #include <strings.h>
 
+#include "platform/gdi/icon.h"
+#include "platform/win/resource_icons.h"
 #include "platform/win/window_internal.h"
 
 namespace {
 
+// Each icon resource becomes one icon object, handed out again on every LoadIcon.
 struct IconTable {
-  std::vector<std::string> names;  // handle = index + kFirstNamedIcon
+  std::vector<std::pair<std::string, HICON>> loaded;
 };
-
-constexpr HICON kFirstNamedIcon = 0x100;
 
 IconTable& icons() {
   static auto* t = new IconTable();
@@ -53,31 +54,21 @@ HCURSOR GetCursor() { return current_cursor(); }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {
   if (!name) return 0;
-  if (instance == 0) {
-    if (!IS_INTRESOURCE(name)) return 0;
-    UINT id = number_of(name);
-    return (id >= number_of(IDI_HAND) && id <= number_of(IDI_ASTERISK)) ? static_cast<HICON>(id - 32512 + 1) : 0;
-  }
+  if (instance == 0) return IS_INTRESOURCE(name) ? GetSystemIcon(static_cast<int>(number_of(name))) : 0;
   std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(number_of(name)) : std::string(name);
-  auto& names = icons().names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (strcasecmp(names[i].c_str(), key.c_str()) == 0) return static_cast<HICON>(kFirstNamedIcon + i);
-  if (names.size() >= 0xFF00 - kFirstNamedIcon) return 0;
-  names.push_back(key);
-  return static_cast<HICON>(kFirstNamedIcon + names.size() - 1);
+  auto& loaded = icons().loaded;
+  for (const auto& [n, icon] : loaded)
+    if (strcasecmp(n.c_str(), key.c_str()) == 0) return icon;
+  const IconResource* resource = FindIconResource(key.c_str());
+  if (!resource) return 0;
+  HICON icon = CreateIconFromImage(resource->width, resource->height, resource->rgba);
+  if (icon) loaded.emplace_back(key, icon);
+  return icon;
 }
 
 void MessageBeep(UINT) { ++beep_count(); }
 
 namespace zan::win {
-
-const char* IconResourceName(HICON icon) {
-  auto& names = icons().names;
-  if (icon < kFirstNamedIcon || icon - kFirstNamedIcon >= static_cast<int>(names.size())) return nullptr;
-  return names[icon - kFirstNamedIcon].c_str();
-}
-
-int SystemIconNumber(HICON icon) { return (icon >= 1 && icon <= 4) ? 32512 + icon : 0; }
 
 unsigned MessageBeepCount() { return beep_count(); }
 

@@ -1,9 +1,10 @@
 // Dialog base units: horizontal = the average width of "A".."Z" "a".."z" in the dialog
 // font / 52, rounded; vertical = the font's character height. Templates are in quarters
 // and eighths of these.
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
+
+#include "platform/gdi/gdi.h"
 
 #include "platform/win/dialog_state.h"
 #include "platform/win/window_record.h"
@@ -15,24 +16,22 @@ struct BaseUnits {
   int y = 0;
 };
 
-// FALLBACK MEASURE until the gdi layer's text metrics are available: the dialog font (DejaVu
-// Sans, 9 pt at 96 dpi = 12 px) measured with cairo directly. Replace the body with
-// GetTextMetrics/GetTextExtent on the dialog font when platform/gdi has landed.
+// The dialog font is the controls' default face (the stock SYSTEM_FONT), measured once.
 BaseUnits MeasureDialogFont() {
   static BaseUnits units = [] {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &te);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    BaseUnits u;
-    u.x = std::max(1, static_cast<int>(std::lround(te.x_advance / 52.0)));
-    u.y = std::max(1, static_cast<int>(std::lround(fe.ascent + fe.descent)));
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    BaseUnits u{8, 16};  // only if no DC can be made
+    HDC hdc = GetDC(0);
+    if (!hdc) return u;
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm;
+    POINT size;
+    if (GetTextMetrics(hdc, &tm) && GetTextExtentPoint(hdc, kAlphabet, 52, &size)) {
+      u.x = std::max(1, static_cast<int>(std::lround(size.x / 52.0)));
+      u.y = std::max(1, tm.tmHeight);
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(0, hdc);
     return u;
   }();
   return units;

@@ -5,8 +5,6 @@
 // The look: a thin dark border (or a light grey frame for thick and dialog frames), a flat
 // blue caption with the title in white bold for the active window (light grey-blue with
 // dark text otherwise), a close box at the caption's right end.
-#include <cairo.h>
-
 #include <algorithm>
 #include <string>
 
@@ -65,88 +63,61 @@ NonClientLayout layout_of(const Window& w) {
   return l;
 }
 
-void set_colour(cairo_t* cr, DWORD c) {
-  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
-}
-
-void fill(cairo_t* cr, const RECT& r, DWORD colour) {
-  if (IsRectEmpty(r)) return;
-  set_colour(cr, colour);
-  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  cairo_fill(cr);
-}
-
-// Windows-1252 to UTF-8 for drawing the title.
-std::string to_utf8(const std::string& text) {
-  static const char16_t kHigh[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  std::string out;
-  for (unsigned char ch : text) {
-    char32_t u = ch < 0x80 ? ch : (ch < 0xA0 ? kHigh[ch - 0x80] : ch);
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 bool caption_active(const Window& w) {
   if (IsTopLevel(w)) return GetActiveWindow() == w.hwnd;
   HWND focus = GetFocus();
   return focus && (focus == w.hwnd || IsChild(w.hwnd, focus));
 }
 
-void paint_frame_and_caption(cairo_t* cr, const Window& w, const NonClientLayout& l) {
+void fill(HDC hdc, const RECT& r, int colour_index) {
+  if (!IsRectEmpty(r)) FillRect(hdc, &r, GetSysColorBrush(colour_index));
+}
+
+HFONT caption_font() {
+  static HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                 VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
+  return font;
+}
+
+// Draws border, caption and close box with a DC of the whole window.
+void paint_frame_and_caption(HDC hdc, const Window& w, const NonClientLayout& l) {
   const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-  const int b = border_width(w);
-  if (b > 0) {
-    RECT whole{0, 0, width, height};
-    if (b > kBorderWidth) {
-      fill(cr, whole, GetSysColor(caption_active(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-    }
-    set_colour(cr, GetSysColor(COLOR_WINDOWFRAME));
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
-    cairo_stroke(cr);
-  }
-  if (IsRectEmpty(l.caption)) return;
   const bool active = caption_active(w);
-  fill(cr, l.caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  const RECT whole{0, 0, width, height};
+  const RECT& in = l.border_inner;
+  if (in.left > kBorderWidth) {
+    const int border = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+    fill(hdc, RECT{0, 0, width, in.top}, border);
+    fill(hdc, RECT{0, in.bottom, width, height}, border);
+    fill(hdc, RECT{0, in.top, in.left, in.bottom}, border);
+    fill(hdc, RECT{in.right, in.top, width, in.bottom}, border);
+  }
+  if (in.left > 0) FrameRect(hdc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+  if (IsRectEmpty(l.caption)) return;
+  fill(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   RECT text_area = l.caption;
+  text_area.left += 5;
   if (!IsRectEmpty(l.close_box)) text_area.right = l.close_box.left - 2;
-  cairo_save(cr);
-  cairo_rectangle(cr, text_area.left, text_area.top, text_area.right - text_area.left,
-                  text_area.bottom - text_area.top);
-  cairo_clip(cr);
-  set_colour(cr, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 12);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  double baseline = l.caption.top + (kCaptionHeight - (fe.ascent + fe.descent)) / 2 + fe.ascent;
-  cairo_move_to(cr, text_area.left + 5, baseline);
-  cairo_show_text(cr, to_utf8(w.text).c_str());
-  cairo_restore(cr);
+  HGDIOBJ old_font = SelectObject(hdc, caption_font());
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  DrawText(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &text_area,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(hdc, old_font);
   if (!IsRectEmpty(l.close_box)) {
     const RECT& c = l.close_box;
-    fill(cr, c, GetSysColor(COLOR_BTNFACE));
-    set_colour(cr, GetSysColor(COLOR_BTNTEXT));
-    cairo_set_line_width(cr, 1.5);
-    double inset = 4.5;
-    cairo_move_to(cr, c.left + inset, c.top + inset);
-    cairo_line_to(cr, c.right - inset, c.bottom - inset);
-    cairo_move_to(cr, c.right - inset, c.top + inset);
-    cairo_line_to(cr, c.left + inset, c.bottom - inset);
-    cairo_stroke(cr);
+    fill(hdc, c, COLOR_BTNFACE);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old_pen = SelectObject(hdc, pen);
+    const int inset = 4;
+    for (int t = 0; t < 2; ++t) {  // two pixels wide
+      MoveTo(hdc, c.left + inset + t, c.top + inset);
+      LineTo(hdc, c.right - inset + t, c.bottom - inset);
+      MoveTo(hdc, c.right - inset - 1 + t, c.top + inset);
+      LineTo(hdc, c.left + inset - 1 + t, c.bottom - inset);
+    }
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
   }
 }
 
@@ -195,37 +166,18 @@ LRESULT NonClientHitTest(Window& w, POINT screen_point) {
 }
 
 void PaintNonClient(Window& w) {
-  Window* top = FindWindowRecord(TopLevelOf(w.hwnd));
-  if (!top || !top->frame || !IsWindowVisible(w.hwnd)) return;
+  if (!IsWindowVisible(w.hwnd)) return;
   const NonClientLayout l = layout_of(w);
-  POINT off = OffsetInFrame(w);
-  RECT clip = VisibleFrameRect(w, true);
-  if (IsRectEmpty(clip)) return;
-  cairo_t* cr = cairo_create(top->frame);
-  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  cairo_clip(cr);
-  cairo_translate(cr, off.x, off.y);
-  // Keep the client area untouched.
-  const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_rectangle(cr, l.client.left, l.client.top, l.client.right - l.client.left,
-                  l.client.bottom - l.client.top);
-  cairo_clip(cr);
-  paint_frame_and_caption(cr, w, l);
-  cairo_destroy(cr);
-  cairo_surface_mark_dirty(top->frame);
   const HWND hwnd = w.hwnd;
-  const bool has_menu = !IsRectEmpty(l.menu_bar);
-  const bool has_bars = !IsRectEmpty(l.vscroll) || !IsRectEmpty(l.hscroll);
-  if (has_menu || has_bars) {
-    HDC hdc = GetWindowDC(hwnd);
-    if (has_menu) PaintMenuBar(hwnd, hdc, l.menu_bar);
-    if (!IsRectEmpty(l.vscroll)) PaintWindowScrollBar(hwnd, hdc, SB_VERT, l.vscroll);
-    if (!IsRectEmpty(l.hscroll)) PaintWindowScrollBar(hwnd, hdc, SB_HORZ, l.hscroll);
-    if (hdc) ReleaseDC(hwnd, hdc);
-  }
-  MarkFrameChanged(top->hwnd);
+  HDC hdc = GetWindowDC(hwnd);
+  if (!hdc) return;
+  // The client area is the window's own to paint.
+  ExcludeClipRect(hdc, l.client.left, l.client.top, l.client.right, l.client.bottom);
+  paint_frame_and_caption(hdc, w, l);
+  if (!IsRectEmpty(l.menu_bar)) PaintMenuBar(hwnd, hdc, l.menu_bar);
+  if (IsWindow(hwnd) && !IsRectEmpty(l.vscroll)) PaintWindowScrollBar(hwnd, hdc, SB_VERT, l.vscroll);
+  if (IsWindow(hwnd) && !IsRectEmpty(l.hscroll)) PaintWindowScrollBar(hwnd, hdc, SB_HORZ, l.hscroll);
+  ReleaseDC(hwnd, hdc);
 }
 
 HMENU GetWindowMenuHandle(HWND hwnd) {

@@ -5,12 +5,12 @@
 // part of a window also invalidates the children over that part: they repaint after the
 // parent (WM_PAINT goes to parents before children) and end on top. After painting, the
 // display hears which part of the desktop changed.
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "platform/display/display.h"
+#include "platform/display/top_level_frames.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/win/window_internal.h"
 #include "platform/win/window_record.h"
 
@@ -32,13 +32,17 @@ HWND find_paint(Window& w) {
 
 HDC frame_dc(Window& w, bool whole_window, const RECT* clip_client) {
   HWND top = TopLevelOf(w.hwnd);
-  Window* t = FindWindowRecord(top);
-  if (!t || !t->frame) return 0;
+  if (!top || !GetWindowFrame(top)) return 0;
   POINT off = OffsetInFrame(w);
-  RECT clip = VisibleFrameRect(w, whole_window);
-  if (clip_client) clip = IntersectRects(clip, OffsetRectBy(*clip_client, off.x + w.client.left, off.y + w.client.top));
-  POINT origin = whole_window ? off : POINT{off.x + w.client.left, off.y + w.client.top};
-  return zan::gdi::CreateFrameDC(t->frame, origin, clip);
+  FrameDcArea area;
+  area.clip = VisibleFrameRect(w, whole_window);
+  if (clip_client) {
+    RECT update = IntersectRects(area.clip, OffsetRectBy(*clip_client, off.x + w.client.left, off.y + w.client.top));
+    if (IsRectEmpty(update)) area.clip = RECT{};
+    else area.update.push_back(update);
+  }
+  area.origin = whole_window ? off : POINT{off.x + w.client.left, off.y + w.client.top};
+  return CreateFrameDC(top, w.hwnd, area);
 }
 
 }  // namespace
@@ -74,20 +78,21 @@ void MarkFrameChanged(HWND top_level) {
 void ResizeFrame(Window& w) {
   int width = std::max(1, static_cast<int>(w.rect.right - w.rect.left));
   int height = std::max(1, static_cast<int>(w.rect.bottom - w.rect.top));
-  if (w.frame && cairo_image_surface_get_width(w.frame) == width &&
-      cairo_image_surface_get_height(w.frame) == height)
-    return;
-  ReleaseFrame(w);
-  w.frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(w.frame);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  if (GetWindowFrame(w.hwnd)) {
+    if (!ResizeWindowFrame(w.hwnd, width, height)) DestroyWindowFrame(w.hwnd);
+  } else if (!CreateWindowFrame(w.hwnd, width, height)) {
+    return;  // out of memory: the window shows nothing, but works
+  }
 }
 
-void ReleaseFrame(Window& w) {
-  if (w.frame) cairo_surface_destroy(w.frame);
-  w.frame = nullptr;
+void ReleaseFrame(Window& w) { DestroyWindowFrame(w.hwnd); }
+
+void InstallTopLevelEnumerator() {
+  SetTopLevelEnumerator([] {
+    std::vector<TopLevelPlacement> placements;
+    for (const TopLevelFrame& f : VisibleTopLevelFrames()) placements.push_back(TopLevelPlacement{f.hwnd, f.screen_rect});
+    return placements;
+  });
 }
 
 HWND FindWindowToPaint(HWND filter) {
@@ -103,15 +108,15 @@ std::vector<TopLevelFrame> VisibleTopLevelFrames() {
   const auto& z = DesktopRecord().children;
   for (auto it = z.rbegin(); it != z.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
-    if (!w || !(w->style & WS_VISIBLE) || w->iconic || !w->frame) continue;
-    frames.push_back(TopLevelFrame{w->hwnd, w->rect, w->frame});
+    if (!w || !(w->style & WS_VISIBLE) || w->iconic) continue;
+    if (_cairo_surface* frame = GetWindowFrame(w->hwnd)) frames.push_back(TopLevelFrame{w->hwnd, w->rect, frame});
   }
   return frames;
 }
 
 _cairo_surface* TopLevelFrameOf(HWND top_level) {
   Window* w = FindWindowRecord(top_level);
-  return (w && IsTopLevel(*w)) ? w->frame : nullptr;
+  return (w && IsTopLevel(*w)) ? GetWindowFrame(top_level) : nullptr;
 }
 
 void InvalidateNonClientArea(HWND hwnd) {
@@ -186,26 +191,26 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc) zan::gdi::ReleaseFrameDC(ps->hdc);
+  if (ps && ps->hdc) DeleteDC(ps->hdc);
   MarkFrameChanged(TopLevelOf(hwnd));
   return TRUE;
 }
 
 HDC GetDC(HWND hwnd) {
-  if (hwnd == 0 || hwnd == kDesktopWindow) return zan::gdi::CreateFrameDC(nullptr, POINT{0, 0}, RECT{});
+  if (hwnd == 0 || hwnd == kDesktopWindow) return CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   Window* w = FindWindowRecord(hwnd);
   return w ? frame_dc(*w, false, nullptr) : 0;
 }
 
 HDC GetWindowDC(HWND hwnd) {
-  if (hwnd == 0 || hwnd == kDesktopWindow) return zan::gdi::CreateFrameDC(nullptr, POINT{0, 0}, RECT{});
+  if (hwnd == 0 || hwnd == kDesktopWindow) return CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   Window* w = FindWindowRecord(hwnd);
   return w ? frame_dc(*w, true, nullptr) : 0;
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (!hdc) return 0;
-  zan::gdi::ReleaseFrameDC(hdc);
+  DeleteDC(hdc);
   if (HWND top = TopLevelOf(hwnd)) MarkFrameChanged(top);
   return 1;
 }
@@ -217,29 +222,12 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   if (clip) area = IntersectRects(area, *clip);
   if (IsRectEmpty(area) || (dx == 0 && dy == 0)) return TRUE;
   Window* top = FindWindowRecord(TopLevelOf(hwnd));
-  if (top && top->frame && IsWindowVisible(hwnd)) {
+  if (top && IsWindowVisible(hwnd)) {
     // Move the pixels inside the frame, clipped to the visible client area.
     POINT off = OffsetInFrame(*w);
-    RECT frame_area = IntersectRects(OffsetRectBy(area, off.x + w->client.left, off.y + w->client.top),
-                                     VisibleFrameRect(*w, false));
-    if (!IsRectEmpty(frame_area)) {
-      cairo_surface_flush(top->frame);
-      cairo_surface_t* copy = cairo_surface_create_similar_image(
-          top->frame, CAIRO_FORMAT_RGB24, frame_area.right - frame_area.left, frame_area.bottom - frame_area.top);
-      cairo_t* cr = cairo_create(copy);
-      cairo_set_source_surface(cr, top->frame, -frame_area.left, -frame_area.top);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-      cr = cairo_create(top->frame);
-      cairo_rectangle(cr, frame_area.left, frame_area.top, frame_area.right - frame_area.left,
-                      frame_area.bottom - frame_area.top);
-      cairo_clip(cr);
-      cairo_set_source_surface(cr, copy, frame_area.left + dx, frame_area.top + dy);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-      cairo_surface_destroy(copy);
-      cairo_surface_mark_dirty(top->frame);
-    }
+    RECT visible = VisibleFrameRect(*w, false);
+    RECT frame_area = IntersectRects(OffsetRectBy(area, off.x + w->client.left, off.y + w->client.top), visible);
+    if (!IsRectEmpty(frame_area)) ScrollWindowFrame(top->hwnd, frame_area, dx, dy, frame_area);
   }
   // A pending update moves with the contents; the uncovered strips are repainted.
   if (w->has_update) w->update = IntersectRects(OffsetRectBy(w->update, dx, dy), client_size(*w));

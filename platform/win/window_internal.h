@@ -13,8 +13,9 @@
 //              ShowMessageBoxDialog (message_box_presenter.cpp);
 //  - controls: RegisterControlClasses, PaintWindowScrollBar, TrackWindowScrollBar;
 //  - kernel:   FindDialogTemplate (dialog.h);
-//  - gdi:      CreateFrameDC, ReleaseFrameDC, FillRect/CreateSolidBrush (gdi.h),
-//              GetActiveDisplay/GetDesktopSize/SetDesktopSize (display.h).
+//  - gdi:      the frames and frame DCs (platform/gdi/surface.h), the desktop
+//              (display.h); the window manager installs the top-level enumerator
+//              (platform/display/top_level_frames.h) that ComposeDesktop uses.
 // Until a layer has landed, platform/win/pending_<layer>.cpp holds plain placeholder
 // definitions of its functions so that the program links; the owner of the layer deletes
 // that file in the commit that adds the real definitions (a duplicate symbol tells you).
@@ -33,7 +34,7 @@ namespace zan::win {
 struct TopLevelFrame {
   HWND hwnd = 0;
   RECT screen_rect;  // the window rectangle on the desktop
-  _cairo_surface* frame = nullptr;  // RGB24 image surface of the rectangle's size
+  _cairo_surface* frame = nullptr;  // its frame (GetWindowFrame)
 };
 // The visible top-level windows, bottom-most first (paint them in this order).
 std::vector<TopLevelFrame> VisibleTopLevelFrames();
@@ -103,22 +104,9 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen_point);
 
 }  // namespace zan::win
 
-// ---- Drawing into frames (implemented by the gdi layer) ---------------------------------
-namespace zan::gdi {
-// A display DC that draws into `frame` with its logical origin at `origin` (frame
-// pixels) and everything clipped to `clip` (frame pixels). Released with ReleaseFrameDC.
-// A null frame gives a DC for measuring only (GetDC(0)).
-HDC CreateFrameDC(_cairo_surface* frame, POINT origin, const RECT& clip);
-void ReleaseFrameDC(HDC hdc);
-}  // namespace zan::gdi
 
 namespace zan::win {
-// ---- Icons and the beep -----------------------------------------------------------------
-// The resource name of an icon from LoadIcon(instance, name) ("#12" for a number), or
-// nullptr for system icons and unknown handles.
-const char* IconResourceName(HICON icon);
-// IDI_HAND ... IDI_ASTERISK as their numbers (32513..32516) for system icons, else 0.
-int SystemIconNumber(HICON icon);
+// ---- The beep ---------------------------------------------------------------------------
 // How many times MessageBeep was called (the headless displays have no sound).
 unsigned MessageBeepCount();
 }  // namespace zan::win

@@ -12,7 +12,8 @@
 //     GW_HWNDNEXT walks the tab order.
 //  4. `rect` is in the parent's client coordinates (screen coordinates for top-level
 //     windows); `client` is the client area relative to the window's own top-left corner.
-//  5. Only top-level windows own a frame surface, sized to `rect`.
+//  5. Only top-level windows have a frame (platform/gdi/surface.h, keyed by HWND), sized
+//     to `rect`.
 //  6. `update` (client coordinates) is meaningful only while `has_update` is set.
 #pragma once
 #include <memory>
@@ -20,8 +21,6 @@
 #include <vector>
 
 #include "platform/win/window.h"
-
-struct _cairo_surface;
 
 namespace zan::win {
 
@@ -75,7 +74,6 @@ struct Window {
   bool zoomed = false;
   bool close_box_pressed = false;
 
-  _cairo_surface* frame = nullptr;  // top-level windows only
   std::unique_ptr<DialogState> dialog;
 
   Window();
@@ -119,6 +117,8 @@ void InvalidateNonClient(Window& w);
 void MarkFrameChanged(HWND top_level);  // tells the display that a frame's pixels changed
 void ResizeFrame(Window& top_level);
 void ReleaseFrame(Window& top_level);
+// Lets ComposeDesktop find the visible top-level windows (once, with the window table).
+void InstallTopLevelEnumerator();
 // The first window (in paint order: top-level windows top first, parents before
 // children) that needs WM_PAINT and passes the filter; 0 if none.
 HWND FindWindowToPaint(HWND filter);

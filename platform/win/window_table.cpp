@@ -27,8 +27,12 @@ struct WindowTable {
   }
 };
 
+struct TableWithEnumerator : WindowTable {
+  TableWithEnumerator() { InstallTopLevelEnumerator(); }
+};
+
 WindowTable& table() {
-  static auto* instance = new WindowTable();  // lives as long as the process
+  static auto* instance = new TableWithEnumerator();  // lives as long as the process
   return *instance;
 }
 
