@@ -162,6 +162,7 @@ BOOL MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
       boxes().erase(dialog);
+      GetSystemMenu(dialog, TRUE);  // drop the copy made to gray Close
       return FALSE;
     default: return FALSE;
   }
