@@ -527,8 +527,9 @@ void StartMenuByKey(HWND owner, char key) {
   }
   HMENU bar = GetMenu(owner);
   if (!bar || GetMenuItemCount(bar) <= 0) {
-    if (key == 0) StartSystemMenu(owner);  // Alt in a window without a bar: its system menu
-    else MessageBeep(0);
+    // Without a bar, Alt alone does nothing (Alt+Space still opens the system menu) and a
+    // letter no dialog control took is answered with a beep.
+    if (key != 0) MessageBeep(0);
     return;
   }
   Run(owner, bar, true, POINT{}, false, key, nullptr);

@@ -299,3 +299,23 @@ TEST_F(MenuLoopTest, SetMenuSwitchesTheBarAndTheClientAreaFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuLoopTest, AWindowWithoutABarOpensOnlyItsSystemMenuWithAltSpace) {
+  HWND plain = CreateWindow("MenuLoopTestOwner", "Plain", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50, 300, 200, 0, 0,
+                            GetProgramInstance(), nullptr);
+  ASSERT_NE(plain, 0);
+  ShowWindow(plain, SW_SHOW);
+  SetActiveWindow(plain);
+  SetFocus(plain);
+  HMENU system = GetSystemMenu(plain, FALSE);
+  ASSERT_NE(system, 0);
+  EXPECT_EQ(GetMenuItemCount(system), 3);  // Move, a separator, Close: no sizing or min/max here
+  EXPECT_EQ(GetMenuItemID(system, 0), SC_MOVE);
+  EXPECT_EQ(Drive({Alt(), AltLetter(' '), Press(VK_DOWN), Press(VK_ESCAPE)}),
+            (std::vector<std::string>{"", "Move", "Close\tAlt+F4", ""}));
+  DestroyWindow(plain);
+}
+
+}  // namespace
