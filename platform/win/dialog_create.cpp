@@ -31,11 +31,6 @@ int DialogUnitsToPixels(int units, int base, int divisor);
 
 namespace {
 
-struct ModalRun {
-  HWND owner = 0;
-  bool owner_disabled_here = false;
-};
-
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
                    LPARAM param, bool modal) {
   if (!tmpl) return 0;
@@ -131,6 +126,7 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND 
     EnableWindow(owner_top, FALSE);
   }
   d = FindDialogState(dialog);
+  const HWND disabled_owner = d ? d->owner_to_enable : 0;
   if (d && !d->ended) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
@@ -155,6 +151,9 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND 
     result = d->result;
     if (d->owner_to_enable) EnableWindow(std::exchange(d->owner_to_enable, 0), TRUE);
     DestroyWindow(dialog);
+  } else if (disabled_owner && IsWindow(disabled_owner)) {
+    EnableWindow(disabled_owner, TRUE);  // destroyed without EndDialog
+    if (!GetActiveWindow()) SetActiveWindow(disabled_owner);
   }
   if (quit) PostQuitMessage(quit_code);
   return result;

@@ -168,6 +168,8 @@ BOOL DestroyWindow(HWND hwnd) {
   if (IsWindowVisible(hwnd) || (FindWindowRecord(hwnd)->style & WS_VISIBLE))
     ShowWindow(hwnd, SW_HIDE);
   if (!FindWindowRecord(hwnd)) return TRUE;
+  if (GetActiveWindow() == hwnd) ActivateAfterHide(hwnd);
+  if (!FindWindowRecord(hwnd)) return TRUE;
   HWND focus = GetFocus();
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
     Window* me = FindWindowRecord(hwnd);

@@ -123,6 +123,9 @@ void InstallTopLevelEnumerator();
 // The first window (in paint order: top-level windows top first, parents before
 // children) that needs WM_PAINT and passes the filter; 0 if none.
 HWND FindWindowToPaint(HWND filter);
+// Sends WM_NCPAINT to the windows (passing the filter) whose frame needs repainting but
+// whose client area does not: they get no WM_PAINT for it.
+void FlushNonClientPaints(HWND filter);
 
 // Non-client layout (nonclient.cpp).
 void RecalculateClientArea(Window& w);
