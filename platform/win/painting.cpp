@@ -155,7 +155,7 @@ void InvalidateNonClientArea(HWND hwnd) {
 using namespace zan::win;
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-  if (hwnd == 0) {
+  if (hwnd == 0 || hwnd == kDesktopWindow) {
     for (HWND top : DesktopRecord().children)
       if (Window* w = FindWindowRecord(top)) {
         InvalidateWindowArea(*w, nullptr, erase != FALSE);
