@@ -354,6 +354,13 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(junk.file, pf::kNoFile);
 
   ASSERT_EQ(Create("C:\\GOOD.DAT", kPartySpec), kStatusSuccess);
+  PositionBlock& holder = NewBlock("C:\\GOOD.DAT");
+  ASSERT_EQ(Open(holder, kOpenExclusive), kStatusSuccess);
+  PositionBlock& second = NewBlock("C:\\GOOD.DAT");
+  EXPECT_EQ(Open(second), kStatusFileInUse);
+  EXPECT_EQ(second.file, pf::kNoFile);
+  ASSERT_EQ(RECMGR(kOpClose, holder, nullptr, 0, 0), kStatusSuccess);
+
   std::ofstream(folder_ / "DONOTUSE.TRN") << "x";
   PositionBlock& during = NewBlock("C:\\GOOD.DAT");
   EXPECT_EQ(Open(during), kStatusTransactionActive);
