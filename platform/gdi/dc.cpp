@@ -224,22 +224,21 @@ BOOL RestoreDC(HDC hdc, int saved) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   Dc* dc = FindDc(hdc);
   GdiObject* selected = FindAnyObject(object);
-  if (dc == nullptr || selected == nullptr || selected->delete_pending) return 0;
+  if (dc == nullptr || selected == nullptr) return 0;
   HGDIOBJ* slot = nullptr;
   switch (selected->kind) {
     case ObjectKind::Pen: slot = &dc->attributes.pen; break;
     case ObjectKind::Brush: slot = &dc->attributes.brush; break;
-    case ObjectKind::Font:
-      slot = &dc->attributes.font;
-      dc->realized.reset();
-      break;
+    case ObjectKind::Font: slot = &dc->attributes.font; break;
     default: return 0;
   }
   const HGDIOBJ previous = *slot;
   if (previous == object) return previous;
+  if (selected->delete_pending) return 0;  // on its way out: only its current holders keep it
   RetainSelection(object);
   *slot = object;
   ReleaseSelection(previous);
+  if (selected->kind == ObjectKind::Font) dc->realized.reset();
   return previous;
 }
 

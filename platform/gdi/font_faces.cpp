@@ -161,3 +161,10 @@ FaceFile FindFaceFile(const LOGFONT& font) {
 }
 
 }  // namespace zan::gdi
+
+// Fontconfig loses a few hundred bytes while it parses its configuration files, once
+// per process. The library has no frame pointers, so the leak checker of the sanitizer
+// builds sees only the library in the allocation stack and is told to overlook blocks
+// allocated there. (Our own patterns are few: each FcPatternCreate above is paired with
+// FcPatternDestroy on every path.) Without a sanitizer nobody calls this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

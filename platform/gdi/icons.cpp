@@ -1,8 +1,10 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "platform/gdi/font_realize.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/icon.h"
 
@@ -22,14 +24,23 @@ HICON AddIcon(cairo_surface_t* image, bool system) {
   return AddObject(std::move(object));
 }
 
-void Glyph(cairo_t* cr, const char* text, double size, double r, double g, double b) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
+// One character of our bold sans face, centred on its ink.
+void Glyph(cairo_t* cr, char character, double size, double r, double g, double b) {
+  FontRequest request;
+  request.font.lfWeight = FW_BOLD;
+  request.font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::snprintf(request.font.lfFaceName, sizeof(request.font.lfFaceName), "%s", "DejaVu Sans");
+  request.height = -size;
+  request.hinted = false;
+  const std::shared_ptr<const RealizedFont> font = RealizeFont(request);
+  cairo_glyph_t glyph{font->glyph[static_cast<uint8_t>(character)], 0, 0};
   cairo_text_extents_t e;
-  cairo_text_extents(cr, text, &e);
+  cairo_scaled_font_glyph_extents(font->scaled, &glyph, 1, &e);
+  glyph.x = 16 - e.width / 2 - e.x_bearing;
+  glyph.y = 16 - e.height / 2 - e.y_bearing;
+  cairo_set_scaled_font(cr, font->scaled);
   cairo_set_source_rgb(cr, r, g, b);
-  cairo_move_to(cr, 16 - e.width / 2 - e.x_bearing, 16 - e.height / 2 - e.y_bearing);
-  cairo_show_text(cr, text);
+  cairo_show_glyphs(cr, &glyph, 1);
 }
 
 void Disc(cairo_t* cr, double r, double g, double b) {
@@ -59,7 +70,7 @@ cairo_surface_t* DrawSystemIcon(int number) {
       break;
     case 32514:  // IDI_QUESTION
       Disc(cr, 0.16, 0.40, 0.75);
-      Glyph(cr, "?", 20, 1, 1, 1);
+      Glyph(cr, '?', 20, 1, 1, 1);
       break;
     case 32515:  // IDI_EXCLAMATION: a yellow triangle with a black mark
       cairo_move_to(cr, 16, 2);
@@ -71,11 +82,11 @@ cairo_surface_t* DrawSystemIcon(int number) {
       cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
-      Glyph(cr, "!", 18, 0, 0, 0);
+      Glyph(cr, '!', 18, 0, 0, 0);
       break;
     default:  // IDI_ASTERISK: information
       Disc(cr, 0.16, 0.40, 0.75);
-      Glyph(cr, "i", 20, 1, 1, 1);
+      Glyph(cr, 'i', 20, 1, 1, 1);
       break;
   }
   cairo_destroy(cr);
