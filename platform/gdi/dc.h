@@ -27,6 +27,10 @@
 
 namespace zan::gdi {
 
+// Window: a frame DC (surface.h). Surface: over an image the caller owns. Memory
+// (CreateCompatibleDC) and Info (CreateDC "DISPLAY", also GetDC of the desktop) measure
+// like their device and draw into one scratch pixel nobody sees: there are no bitmaps to
+// select. Printer: made by a printer driver over its page surface.
 enum class DcKind : uint8_t { Window, Surface, Memory, Info, Printer };
 
 struct DeviceCaps {
