@@ -290,6 +290,18 @@ TEST_F(ControlsWindow, AutoRadioButtonsUncheckTheirGroup) {
   EXPECT_TRUE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_FOCUS);
 }
 
+// Disabled until the window manager's hit test passes a point that a transparent window
+// (HTTRANSPARENT: group boxes, labels) declines to the sibling below it; it gives the
+// point to the parent today, so a button inside a group box cannot be clicked.
+TEST_F(ControlsWindow, DISABLED_ClicksPassThroughAGroupBoxToTheButtonsInside) {
+  // As in dialog templates: the group box comes first, so it lies above its buttons.
+  Child("BUTTON", "&Type", BS_GROUPBOX, 60, 5, 5, 200, 80);
+  const HWND inside = Child("BUTTON", "&Hourly", BS_AUTORADIOBUTTON | WS_GROUP, 61, 15, 25, 120, 20);
+  Click(inside, 5, 10, 30000);
+  EXPECT_EQ(SendMessage(inside, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(log_, (Log{{61, BN_CLICKED}}));
+}
+
 TEST_F(ControlsWindow, CheckBoxToggledBySpaceAndMouse) {
   const HWND box = Child("BUTTON", "&Use Standard", BS_AUTOCHECKBOX | WS_TABSTOP, 21, 10, 10, 150, 20);
   const HWND plain = Child("BUTTON", "Plain", BS_CHECKBOX, 22, 10, 40, 150, 20);
