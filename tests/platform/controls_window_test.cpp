@@ -455,6 +455,33 @@ TEST_F(ControlsWindow, EditMousePlacesTheCaretAndSelects) {
   EXPECT_EQ(GetFocus(), edit);
 }
 
+TEST_F(ControlsWindow, ComboBoxListDropsDownAndAClickChooses) {
+  const HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_TABSTOP, 42, 10, 10, 150, 120);
+  for (const char* t : {"Monthly", "Weekly", "Daily"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  Click(combo, 140, 5, 100000);
+  // The open list is a popup window below the combo.
+  RECT combo_rect;
+  GetWindowRect(combo, &combo_rect);
+  const HWND popup = WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5});
+  ASSERT_NE(popup, 0);
+  ASSERT_NE(popup, parent_);
+  EXPECT_EQ(SendMessage(popup, LB_GETCOUNT, 0, 0), 3);
+  RECT item;
+  SendMessage(popup, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  log_.clear();
+  Click(popup, 10, (item.top + item.bottom) / 2, 110000);
+  EXPECT_FALSE(IsWindow(popup));  // chosen: the list closes
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Codes(42), (Log{{42, CBN_SELCHANGE}}));
+  EXPECT_EQ(GetFocus(), combo);
+  // F4 opens it from the keyboard, Escape closes it.
+  Key(VK_F4);
+  EXPECT_NE(WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5}), parent_);
+  Key(VK_ESCAPE, '\x1b');
+  EXPECT_EQ(WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5}), parent_);
+}
+
 // The pixel at client point (x, y) of `hwnd` in its top-level frame, as 0x00RRGGBB.
 uint32_t FramePixel(HWND top, HWND hwnd, int x, int y) {
   cairo_surface_t* frame = GetWindowFrame(top);
