@@ -217,6 +217,25 @@ TEST_F(ControlsWindow, EditStylesAndDialogCodes) {
   EXPECT_EQ(Text(fixed), "fixed!");
 }
 
+TEST_F(ControlsWindow, MultiLineEditWrapsWordsUnlessItScrolls) {
+  const char* text = "Net thirty days from the invoice date, two percent off within ten days";
+  const HWND wraps = Child("EDIT", text, ES_MULTILINE | WS_BORDER, 1, 10, 10, 120, 80);
+  const HWND scrolls = Child("EDIT", text, ES_MULTILINE | ES_AUTOHSCROLL | WS_BORDER, 2, 10, 100, 120, 80);
+  const LRESULT lines = SendMessage(wraps, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GE(lines, 3);
+  EXPECT_EQ(SendMessage(scrolls, EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(Text(wraps), text);  // wrapping never changes the text
+  // Each display line starts with a word.
+  for (LRESULT line = 1; line < lines; ++line) {
+    const LRESULT index = SendMessage(wraps, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(text[index - 1], ' ') << line;
+  }
+  // A wider field takes fewer lines.
+  MoveWindow(wraps, 10, 10, 360, 80, TRUE);
+  EXPECT_LT(SendMessage(wraps, EM_GETLINECOUNT, 0, 0), lines);
+}
+
 TEST_F(ControlsWindow, DerivedEditPassesMessagesToItsBase) {
   WNDCLASS base;
   ASSERT_TRUE(GetClassInfo(0, "EDIT", &base));
