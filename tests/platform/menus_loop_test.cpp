@@ -319,3 +319,38 @@ TEST_F(MenuLoopTest, AWindowWithoutABarOpensOnlyItsSystemMenuWithAltSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuLoopTest, GrayedItemsAreVisitedButNeverChosen) {
+  ASSERT_EQ(EnableMenuItem(menu_, 2, MF_BYCOMMAND | MF_GRAYED), static_cast<BOOL>(MF_ENABLED));
+  EXPECT_EQ(Drive({AltLetter('f'), Letter('n'), Press(VK_RETURN), Press(VK_DOWN), Press(VK_RETURN)}),
+            (std::vector<std::string>{"File/Open...", "File/New...", "File/New...", "File/Delete...", ""}));
+  EXPECT_EQ(log_.commands, (std::vector<std::string>{"COMMAND 3 0"}));
+  EnableMenuItem(menu_, 2, MF_BYCOMMAND | MF_ENABLED);
+}
+
+TEST_F(MenuLoopTest, TrackPopupMenuPostsTheChosenCommandToItsOwner) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 21, "&Edit");
+  AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(popup, MF_STRING, 22, "&Add");
+  std::vector<std::string> seen;
+  int step = 0;
+  SetIdleHook([&] {
+    seen.push_back(OpenMenu());
+    if (step++ == 0) {
+      for (const InputEvent& e : Press(VK_DOWN).events) PostInputEvent(e);
+      for (const InputEvent& e : Press(VK_RETURN).events) PostInputEvent(e);
+    }
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup, 0, 100, 100, 0, owner_, nullptr));
+  SetIdleHook(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"-"}));  // opened with nothing highlighted
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(log_.commands, (std::vector<std::string>{"COMMAND 21 0"}));
+  DestroyMenu(popup);
+}
+
+}  // namespace
