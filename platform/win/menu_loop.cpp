@@ -353,7 +353,7 @@ void OnMouse(MouseAction action, POINT p) {
   const size_t k = static_cast<size_t>(hit.level);
   MenuObject* menu = LevelMenu(l.levels[k]);
   if (!menu || hit.item < 0) return;
-  const MenuItem& item = menu->items[static_cast<size_t>(hit.item)];
+  const MenuItem item = menu->items[static_cast<size_t>(hit.item)];  // a copy: the owner may change the menu
   if (item.flags & MF_SEPARATOR) return;
   const bool open_here = IsOpenFrom(k, hit.item);
   switch (action) {
