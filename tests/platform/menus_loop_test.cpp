@@ -43,6 +43,13 @@ Input Alt() {
   return in;
 }
 Input AltLetter(char letter) { return Press(static_cast<WORD>(std::toupper(letter)), true, letter); }
+// Alt+letter as a single key event carrying the Alt state (no separate Alt press).
+Input AltChord(char letter) {
+  Input in;
+  in.events.push_back(Key(InputEvent::Kind::KeyDown, static_cast<WORD>(std::toupper(letter)), true, letter));
+  in.events.push_back(Key(InputEvent::Kind::KeyUp, static_cast<WORD>(std::toupper(letter)), true));
+  return in;
+}
 Input Letter(char letter) { return Press(static_cast<WORD>(std::toupper(letter)), false, letter); }
 Input Click(POINT screen) {
   Input in;
@@ -206,6 +213,10 @@ TEST_F(MenuLoopTest, KeyboardUseAsATable) {
       {"Alt closes an open menu; F10 too",
        {AltLetter('p'), Alt(), Press(VK_F10), Press(VK_F10)},
        {"Print/Financial statements...", "", "File", ""},
+       {}},
+      {"Alt+letter given as one key event",
+       {AltChord('d'), Press(VK_ESCAPE), Press(VK_ESCAPE)},
+       {"Display/Financial statements...", "Display", ""},
        {}},
       {"File/Exit by its letter",
        {AltLetter('f'), Letter('x')},
