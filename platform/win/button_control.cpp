@@ -141,9 +141,9 @@ RECT DrawBoxLabel(HDC hdc, const RECT& rc, bool left_text, bool enabled, const s
   return at;
 }
 
-void DrawCheck(HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, bool enabled,
+void DrawCheck(HWND hwnd, HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, bool enabled,
                const std::string& text, UINT prefix) {
-  FillRectColor(hdc, rc, FaceColor());
+  FillParentBackground(hwnd, hdc, rc);
   const int top = rc.top + (rc.bottom - rc.top - kBoxSize) / 2;
   const int left = left_text ? rc.right - kBoxSize : rc.left;
   const RECT box{left, top, left + kBoxSize, top + kBoxSize};
@@ -167,9 +167,9 @@ void DrawCheck(HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, b
   }
 }
 
-void DrawRadio(HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, bool enabled,
+void DrawRadio(HWND hwnd, HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, bool enabled,
                const std::string& text, UINT prefix) {
-  FillRectColor(hdc, rc, FaceColor());
+  FillParentBackground(hwnd, hdc, rc);
   const double r = kBoxSize / 2.0;
   const double cx = (left_text ? rc.right - kBoxSize : rc.left) + r;
   const double cy = rc.top + (rc.bottom - rc.top) / 2.0;
@@ -185,7 +185,7 @@ void DrawRadio(HDC hdc, const RECT& rc, const ButtonWindow& w, bool left_text, b
 
 // A group box draws only its frame and title: the controls inside are its siblings and
 // may paint before it, so it never fills its inside.
-void DrawGroup(HDC hdc, const RECT& rc, bool enabled, const std::string& text, UINT prefix) {
+void DrawGroup(HWND hwnd, HDC hdc, const RECT& rc, bool enabled, const std::string& text, UINT prefix) {
   RECT measured = rc;
   DrawText(hdc, text.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | prefix);
   const int text_height = text.empty() ? 0 : measured.bottom - measured.top;
@@ -194,7 +194,7 @@ void DrawGroup(HDC hdc, const RECT& rc, bool enabled, const std::string& text, U
   if (!text.empty()) {
     RECT label{rc.left + 8, rc.top, std::min<int>(rc.right - 2, rc.left + 12 + measured.right - measured.left),
                rc.top + text_height};
-    FillRectColor(hdc, label, FaceColor());
+    FillParentBackground(hwnd, hdc, label);
     label.left += 2;
     SetTextColor(hdc, enabled ? TextColor() : GrayTextColor());
     DrawText(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_LEFT | prefix);
@@ -216,9 +216,9 @@ void Paint(HWND hwnd) {
   const std::string text = WindowText(hwnd);
   const UINT prefix = 0;
   if (IsPushKind(kind)) DrawPush(hdc, rc, w, kind, enabled, text, prefix);
-  else if (IsRadioKind(kind)) DrawRadio(hdc, rc, w, left_text, enabled, text, prefix);
-  else if (kind == ButtonKind::GroupBox) DrawGroup(hdc, rc, enabled, text, prefix);
-  else DrawCheck(hdc, rc, w, left_text, enabled, text, prefix);
+  else if (IsRadioKind(kind)) DrawRadio(hwnd, hdc, rc, w, left_text, enabled, text, prefix);
+  else if (kind == ButtonKind::GroupBox) DrawGroup(hwnd, hdc, rc, enabled, text, prefix);
+  else DrawCheck(hwnd, hdc, rc, w, left_text, enabled, text, prefix);
   SelectObject(hdc, old_font);
   EndPaint(hwnd, &ps);
 }

@@ -112,7 +112,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (wParam != WA_INACTIVE && !w->iconic) {
         HWND focus = GetFocus();
-        if (!focus || (focus != hwnd && !IsChild(hwnd, focus))) SetFocus(hwnd);
+        HWND coming = FocusBeingSet();
+        bool coming_inside = coming && (coming == hwnd || IsChild(hwnd, coming));
+        if (!coming_inside && (!focus || (focus != hwnd && !IsChild(hwnd, focus)))) SetFocus(hwnd);
       }
       return 0;
     case WM_SYSKEYDOWN:

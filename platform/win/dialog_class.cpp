@@ -76,7 +76,8 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND focus = GetFocus();
         if (focus && IsChild(dialog, focus)) d->saved_focus = focus;
       } else {
-        restore_focus(dialog, *d);
+        HWND coming = FocusBeingSet();
+        if (!coming || !IsChild(dialog, coming)) restore_focus(dialog, *d);
       }
       return 0;
     case WM_SETFOCUS:

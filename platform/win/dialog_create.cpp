@@ -17,6 +17,7 @@
 
 #include "platform/win/dialog_manager.h"
 #include "platform/win/hooks.h"
+#include "platform/win/menu.h"
 #include "platform/win/window_record.h"
 
 namespace zan::win {
@@ -53,8 +54,9 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
     y += origin.y;
   }
   const int client_w = px(tmpl->cx), client_h = py(tmpl->cy);
+  HMENU menu = (!child && !tmpl->menu.empty()) ? LoadMenu(instance, tmpl->menu.c_str()) : 0;
   HWND dialog = CreateWindow(class_name, tmpl->caption.c_str(), style & ~WS_VISIBLE, x, y, client_w,
-                             client_h, owner, 0, instance, nullptr);
+                             client_h, owner, menu, instance, nullptr);
   if (!dialog) return 0;
   Window* w = FindWindowRecord(dialog);
   w->dialog = std::make_unique<DialogState>();

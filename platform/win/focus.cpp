@@ -11,8 +11,10 @@
 // window: WM_NCACTIVATE/WM_ACTIVATE(WA_INACTIVE) to the old one, then WM_NCACTIVATE/
 // WM_ACTIVATE(WA_ACTIVE) to the new one, which is raised above the others (its owned
 // windows stay above it). An activated window that did not place the focus inside itself
-// gets the focus.
+// gets the focus, unless the activation is SetFocus's own: then the focus goes straight
+// from the old window to the one SetFocus names.
 #include <algorithm>
+#include <utility>
 
 #include "platform/win/dialog_state.h"
 #include "platform/win/window_record.h"
@@ -23,6 +25,7 @@ namespace {
 struct FocusState {
   HWND focus = 0;
   HWND active = 0;
+  HWND being_set = 0;  // SetFocus activates this window's top-level window first
 };
 
 FocusState& state() {
@@ -81,11 +84,14 @@ HWND activate(HWND hwnd) {
   raise_top_level(hwnd);
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(IsWindow(old) ? old : 0, static_cast<WORD>(IsIconic(hwnd))));
-  if (s.active == hwnd && IsWindow(hwnd) && !is_inside(hwnd, s.focus)) SetFocus(hwnd);
+  if (s.active == hwnd && IsWindow(hwnd) && !is_inside(hwnd, s.focus) && !is_inside(hwnd, s.being_set))
+    SetFocus(hwnd);
   return IsWindow(old) ? old : 0;
 }
 
 }  // namespace
+
+HWND FocusBeingSet() { return state().being_set; }
 
 void ForgetWindowFocus(HWND destroyed) {
   FocusState& s = state();
@@ -133,7 +139,9 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd == old) return old;
   HWND top = TopLevelOf(hwnd);
   if (top != s.active) {
+    HWND outer = std::exchange(s.being_set, hwnd);
     activate(top);
+    s.being_set = outer;
     if (!IsWindow(hwnd) || s.active != top) return 0;
     old = s.focus;
     if (hwnd == old) return old;

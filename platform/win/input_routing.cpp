@@ -146,9 +146,14 @@ bool route_mouse(const InputEvent& e, MSG* out) {
       }
       return false;
     }
-    hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0,
-                                       MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y))));
-    if (!FindWindowRecord(target)) return false;
+    for (;;) {
+      hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0,
+                                         MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y))));
+      Window* t = FindWindowRecord(target);
+      if (!t) return false;
+      if (hit != HTTRANSPARENT || IsTopLevel(*t)) break;
+      target = t->parent;  // a transparent control (a group box) leaves the point to its parent
+    }
     if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return false;
     if (down && top != GetActiveWindow()) {
       SetActiveWindow(top);

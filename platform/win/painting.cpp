@@ -70,9 +70,12 @@ void InvalidateNonClient(Window& w) {
 }
 
 void MarkFrameChanged(HWND top_level) {
-  Window* w = FindWindowRecord(top_level);
-  if (!w) return;
-  if (Display* display = GetActiveDisplay()) display->DesktopChanged(w->rect);
+  if (Window* w = FindWindowRecord(top_level)) ReportDesktopArea(w->rect);
+}
+
+void ReportDesktopArea(const RECT& screen_area) {
+  if (IsRectEmpty(screen_area)) return;
+  if (Display* display = GetActiveDisplay()) display->DesktopChanged(screen_area);
 }
 
 void ResizeFrame(Window& w) {

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/scrollbar_geometry.h"
 #include "platform/win/standard_controls_paint.h"
+#include "platform/win/window_internal.h"
 
 namespace zan::controls {
 
@@ -38,15 +39,10 @@ void Button(HDC hdc, const RECT& r) {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// Client rectangle in window coordinates.
-RECT ClientInWindow(HWND hwnd) {
-  RECT window, client;
-  GetWindowRect(hwnd, &window);
-  GetClientRect(hwnd, &client);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  const int dx = origin.x - window.left, dy = origin.y - window.top;
-  return RECT{client.left + dx, client.top + dy, client.right + dx, client.bottom + dy};
+// The bar's rectangle in window coordinates; empty when the window shows no such bar.
+RECT WindowScrollBarRect(HWND hwnd, int bar) {
+  const zan::win::NonClientLayout layout = zan::win::GetNonClientLayout(hwnd);
+  return bar == SB_VERT ? layout.vscroll : layout.hscroll;
 }
 
 void PaintWindowBar(HWND hwnd, int bar, int pos) {
@@ -76,53 +72,27 @@ void PaintScrollBar(HDC hdc, const RECT& rect, bool vertical, int min, int max, 
   if (l.has_thumb && enabled) Button(hdc, l.thumb);
 }
 
-RECT WindowScrollBarRect(HWND hwnd, int bar) {
-  const DWORD style = WindowStyle(hwnd);
-  const RECT client = ClientInWindow(hwnd);
-  if (bar == SB_VERT && (style & WS_VSCROLL))
-    return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
-  if (bar == SB_HORZ && (style & WS_HSCROLL))
-    return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-  return RECT{};
+}  // namespace zan::controls
+
+namespace zan::win {
+
+void PaintWindowScrollBar(HWND hwnd, HDC window_dc, int bar, const RECT& area) {
+  int min = 0, max = 0;
+  GetScrollRange(hwnd, bar, &min, &max);
+  zan::controls::PaintScrollBar(window_dc, area, bar == SB_VERT, min, max, GetScrollPos(hwnd, bar),
+                                IsWindowEnabled(hwnd) != 0);
 }
 
-void PaintWindowScrollBars(HWND hwnd, HDC hdc) {
-  int painted = 0;
-  for (int bar : {SB_VERT, SB_HORZ}) {
-    const RECT r = WindowScrollBarRect(hwnd, bar);
-    if (Empty(r)) continue;
-    int min = 0, max = 0;
-    GetScrollRange(hwnd, bar, &min, &max);
-    PaintScrollBar(hdc, r, bar == SB_VERT, min, max, GetScrollPos(hwnd, bar), IsWindowEnabled(hwnd) != 0);
-    ++painted;
-  }
-  if (painted == 2) {  // the square where the two bars meet
-    const RECT v = WindowScrollBarRect(hwnd, SB_VERT), h = WindowScrollBarRect(hwnd, SB_HORZ);
-    FillRectColor(hdc, RECT{v.left, h.top, v.right, h.bottom}, FaceColor());
-  }
-}
-
-int HitTestWindowScrollBars(HWND hwnd, POINT screen) {
+void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen) {
+  using namespace zan::controls;
+  if (bar != SB_VERT && bar != SB_HORZ) return;
   RECT window;
   GetWindowRect(hwnd, &window);
-  const POINT p{screen.x - window.left, screen.y - window.top};
-  for (int bar : {SB_VERT, SB_HORZ}) {
-    const RECT r = WindowScrollBarRect(hwnd, bar);
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
-      return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
-  }
-  return HTNOWHERE;
-}
-
-void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen) {
-  const int bar = hit == HTVSCROLL ? SB_VERT : hit == HTHSCROLL ? SB_HORZ : -1;
-  if (bar < 0) return;
-  RECT window;
-  GetWindowRect(hwnd, &window);
-  const RECT client = ClientInWindow(hwnd);
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd, &client_origin);
   ScrollTrack track;
   track.capture = hwnd;
-  track.origin_offset = POINT{client.left, client.top};
+  track.origin_offset = POINT{client_origin.x - window.left, client_origin.y - window.top};
   track.bar_rect = WindowScrollBarRect(hwnd, bar);
   track.vertical = bar == SB_VERT;
   track.notify = hwnd;
@@ -132,6 +102,10 @@ void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen) {
   track.paint = bar == SB_VERT ? PaintVert : PaintHorz;
   TrackScrollBar(track, POINT{screen.x - window.left, screen.y - window.top});
 }
+
+}  // namespace zan::win
+
+namespace zan::controls {
 
 void TrackScrollBar(const ScrollTrack& t, POINT start) {
   const HWND owner = t.control != 0 ? t.control : t.capture;

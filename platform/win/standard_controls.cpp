@@ -1,6 +1,7 @@
 #include "platform/win/standard_controls.h"
 
 #include "platform/win/standard_controls_internal.h"
+#include "platform/win/window_internal.h"
 
 namespace {
 
@@ -47,3 +48,6 @@ bool RegisterStandardControls() {
   registered = ok;
   return ok;
 }
+
+// The window manager registers the classes before its first class lookup.
+void zan::win::RegisterControlClasses() { (void)RegisterStandardControls(); }

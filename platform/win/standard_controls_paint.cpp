@@ -69,6 +69,13 @@ std::string WindowText(HWND hwnd) {
 DWORD WindowStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 bool HasStyle(HWND hwnd, DWORD bits) { return (WindowStyle(hwnd) & bits) == bits; }
 
+void FillParentBackground(HWND hwnd, HDC hdc, const RECT& r) {
+  const HWND parent = GetParent(hwnd);
+  const HBRUSH brush = parent != 0 ? static_cast<HBRUSH>(GetClassWord(parent, GCW_HBRBACKGROUND)) : 0;
+  if (brush != 0) FillRect(hdc, &r, brush);
+  else FillRectColor(hdc, r, FaceColor());
+}
+
 void FrameRectColor(HDC hdc, const RECT& r, COLORREF color) { FrameRect(hdc, &r, SolidBrush(color)); }
 void FillRectColor(HDC hdc, const RECT& r, COLORREF color) { FillRect(hdc, &r, SolidBrush(color)); }
 

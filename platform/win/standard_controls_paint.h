@@ -34,6 +34,11 @@ std::string WindowText(HWND hwnd);
 DWORD WindowStyle(HWND hwnd);
 bool HasStyle(HWND hwnd, DWORD bits);
 
+// Fills `r` of control `hwnd` the way its parent's background looks (the parent class's
+// brush; the dialog face when it has none), for controls that show their parent around
+// their text: statics, check boxes, radio buttons, group box titles.
+void FillParentBackground(HWND hwnd, HDC hdc, const RECT& r);
+
 // A one-pixel rectangle outline in `color`.
 void FrameRectColor(HDC hdc, const RECT& r, COLORREF color);
 void FillRectColor(HDC hdc, const RECT& r, COLORREF color);

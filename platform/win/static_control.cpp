@@ -71,15 +71,15 @@ void Paint(HWND hwnd) {
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
     case SS_WHITEFRAME:
-      FillRectColor(hdc, rc, FaceColor());
+      FillParentBackground(hwnd, hdc, rc);
       FrameRectColor(hdc, rc, type == SS_BLACKFRAME ? TextColor() : type == SS_GRAYFRAME ? ShadowColor() : FieldColor());
       break;
     case SS_ICON:
-      FillRectColor(hdc, rc, FaceColor());
+      FillParentBackground(hwnd, hdc, rc);
       if (State(hwnd).icon != 0) DrawIcon(hdc, 0, 0, State(hwnd).icon);
       break;
     default:
-      FillRectColor(hdc, rc, FaceColor());
+      FillParentBackground(hwnd, hdc, rc);
       PaintText(hwnd, hdc, rc, type);
       break;
   }
@@ -97,6 +97,8 @@ LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (cs != nullptr && (cs->style & SS_TYPEMASK) == SS_ICON) LoadNamedIcon(hwnd, cs->lpszName);
       return 0;
     }
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;  // as classic: a click on a label belongs to what lies behind
     case WM_NCDESTROY:
       Windows().erase(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -115,6 +115,7 @@ bool PointInRect(const RECT& r, POINT p);
 void InvalidateWindowArea(Window& w, const RECT* client_rect, bool erase);
 void InvalidateNonClient(Window& w);
 void MarkFrameChanged(HWND top_level);  // tells the display that a frame's pixels changed
+void ReportDesktopArea(const RECT& screen_area);
 void ResizeFrame(Window& top_level);
 void ReleaseFrame(Window& top_level);
 // Lets ComposeDesktop find the visible top-level windows (once, with the window table).
@@ -130,6 +131,9 @@ void PaintNonClient(Window& w);
 
 // Focus and activation (focus.cpp).
 void ForgetWindowFocus(HWND destroyed);  // called while a window is being destroyed
+// The window SetFocus is activating the top-level window of (0 when none): WM_ACTIVATE
+// handlers leave the focus to it.
+HWND FocusBeingSet();
 void ActivateAfterHide(HWND hidden_top_level);
 
 // Input (input_routing.cpp).

@@ -284,7 +284,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (moved || sized) {
     const bool visible = IsWindowVisible(hwnd);
     if (visible && !IsTopLevel(*w)) expose_area(*w);
-    if (visible && IsTopLevel(*w)) MarkFrameChanged(hwnd);  // the old area
+    if (visible && IsTopLevel(*w)) ReportDesktopArea(old);
     w->rect = now;
     if (sized) {
       RecalculateClientArea(*w);

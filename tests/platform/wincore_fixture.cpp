@@ -103,7 +103,10 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
+      // A multi-line edit wants Enter and the rest, but leaves Tab and Escape to the dialog.
+      const MSG* m = reinterpret_cast<const MSG*>(lParam);
+      const bool leaves = m && m->message == WM_KEYDOWN && (m->wParam == VK_TAB || m->wParam == VK_ESCAPE);
+      if ((GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE) && !leaves) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETFOCUS: notify(hwnd, EN_SETFOCUS); return 0;
