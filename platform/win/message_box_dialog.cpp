@@ -18,7 +18,6 @@
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_box.h"
-#include "platform/win/standard_controls.h"
 
 namespace {
 
@@ -234,7 +233,6 @@ int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string&
     x += 56;
   }
 
-  (void)RegisterStandardControls();  // the buttons and the text are standard controls
   MessageBeep(style & MB_ICONMASK);
   int answer;
   {
