@@ -25,10 +25,11 @@ struct RunResult {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {}) {
+RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {},
+                     const std::string& extra = "") {
   std::string classes = dir.Write("classes.txt", "# test classes\nTOV_Edit\nSuperListBox\n");
   std::string cmd = Quote(RescompPath()) + " --out " + Quote(dir.path() + "/out.cpp") + " --classes " + Quote(classes) +
-                    " --depfile " + Quote(dir.path() + "/out.d") + " --resources";
+                    " --depfile " + Quote(dir.path() + "/out.d") + " " + extra + " --resources";
   for (const auto& s : sources) cmd += " " + Quote(dir.path() + "/" + s);
   cmd += " --code";
   for (const auto& c : code) cmd += " " + Quote(dir.path() + "/" + c);
@@ -116,6 +117,8 @@ const BadSource kBadSources[] = {
     {"icon colour defined twice", "a.icon", "ICON I 1 1\nCOLOR . NONE\nCOLOR . FFFFFF\nPIXELS\n.\nEND\n",
      "a.icon:3: error: colour '.' is defined twice"},
     {"asset file missing", "a.asset", "# web\nASSET \"index.html\" ../nowhere/index.html\n", "a.asset:2: error: cannot read asset file "},
+    {"build path without --build", "a.asset", "ASSET \"HELP.DAT\" ${BUILD}/HELP.DAT\n",
+     "a.asset:1: error: the path names ${BUILD} but no --build folder was given"},
     {"malformed asset line", "a.asset", "ASSET index.html index.html\n", "a.asset:1: error: expected: ASSET \"name\" path"},
 };
 
@@ -168,9 +171,11 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   dir.Write("web/bytes.bin", all_bytes);
-  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\n");
+  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\nASSET \"HELP.DAT\" ${BUILD}/data/HELP.DAT\n");
+  dir.Write("build/data/HELP.DAT", "help");
   dir.Write("Invoice-plain_paper.form", "line one\nline two\r\nend");
-  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form"});
+  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form"}, {},
+                           "--build " + Quote(dir.path() + "/build"));
   ASSERT_EQ(r.exit_code, 0) << r.output;
   std::string out = dir.Read("out.cpp");
 
@@ -203,6 +208,8 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string deps = dir.Read("out.d");
   EXPECT_NE(deps.find(dir.path() + "/web/bytes.bin"), std::string::npos) << deps;
   EXPECT_NE(deps.find(dir.path() + "/classes.txt"), std::string::npos) << deps;
+  EXPECT_NE(deps.find(dir.path() + "/build/data/HELP.DAT"), std::string::npos) << deps;
+  EXPECT_NE(out.find("{\"ASSET\", \"HELP.DAT\",\n   \"help\",\n   4},"), std::string::npos);
 }
 
 }  // namespace
