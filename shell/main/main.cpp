@@ -1,0 +1,52 @@
+// The program: options, the first-run set-up, the data root as drive C:, the display,
+// the robot when a script is given, then the shell's start-up and message loop.
+#include <cstdio>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/robot/robot.h"
+#include "platform/win/program_options.h"
+#include "platform/win/window.h"
+#include "shell/first_run.h"
+#include "shell/session_signals.h"
+#include "shell/zanmain.h"
+
+int main(int argc, char** argv) {
+  zan::ProgramOptions options;
+  std::string error;
+  if (!zan::ParseProgramOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "zantrel: %s\n%s", error.c_str(), zan::ProgramUsage().c_str());
+    return 2;
+  }
+  if (options.show_help) {
+    std::fputs(zan::ProgramUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.show_version) {
+    std::printf("Zantrel %s\n", ZAN_VERSION);
+    return 0;
+  }
+  if (!zan::PrepareFirstRun(options.root, options.config, &error)) {
+    std::fprintf(stderr, "zantrel: %s\n", error.c_str());
+    return 1;
+  }
+  if (zan::dos::Failed(zan::dos::MapDrive('C', options.root))) {
+    std::fprintf(stderr, "zantrel: cannot use %s as drive C:\n", options.root.c_str());
+    return 1;
+  }
+  zan::StartSessionSignalWatcher();
+
+  if (!options.script.empty()) {
+    if (!zan::robot::StartScript(options.script, &error)) {
+      std::fprintf(stderr, "zantrel: %s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    std::printf("Zantrel is running on the headless display (no screen); end it with Ctrl+C.\n");
+    std::fflush(stdout);
+  }
+
+  int code = zan::ZanMain(GetProgramInstance(), GetPreviousInstance(), "", SW_SHOWMAXIMIZED);
+  if (!options.script.empty()) return zan::robot::FinishScript(code) == 0 ? 0 : 1;
+  return code;
+}
