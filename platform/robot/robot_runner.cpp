@@ -48,12 +48,12 @@ void say(const Step& step, const char* verdict) {
   _exit(1);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
 
 HWND control_or_fail(const Step& step, const std::string& target) {
   HWND top = UserWindow();
   HWND control = FindControl(top, target);
-  if (control == 0) fail_now(step, "no control " + target + " in " + quoted(WindowTextOf(top)));
+  if (control == 0) fail_now(step, "no control " + target + " in " + in_quotes(WindowTextOf(top)));
   return control;
 }
 
@@ -76,7 +76,7 @@ std::string raw_item_text(HMENU menu, int position) {
 void choose_menu(const Step& step, const std::string& path) {
   HWND top = UserWindow();
   HMENU menu = GetMenu(top);
-  if (menu == 0) fail_now(step, "the window " + quoted(WindowTextOf(top)) + " has no menu");
+  if (menu == 0) fail_now(step, "the window " + in_quotes(WindowTextOf(top)) + " has no menu");
   std::vector<std::string> parts;
   std::stringstream ss(path);
   for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
@@ -93,7 +93,7 @@ void choose_menu(const Step& step, const std::string& path) {
       }
       if (!separator) ++selectable_index;
     }
-    if (position < 0) fail_now(step, "no menu item " + quoted(parts[level]));
+    if (position < 0) fail_now(step, "no menu item " + in_quotes(parts[level]));
     char letter = mnemonic_of(raw_item_text(menu, position));
     int sharing = 0;
     for (int i = 0; i < count; ++i) {
@@ -115,7 +115,7 @@ void choose_menu(const Step& step, const std::string& path) {
     }
     if (!last) {
       menu = GetSubMenu(menu, position);
-      if (menu == 0) fail_now(step, quoted(parts[level]) + " is not a popup");
+      if (menu == 0) fail_now(step, in_quotes(parts[level]) + " is not a popup");
     }
     on_bar = false;
   }
@@ -153,7 +153,7 @@ void select_line(const Step& step, HWND list, const std::string& leading, bool d
       break;
     }
   }
-  if (index < 0) fail_now(step, "no line " + quoted(leading) + " in list " + step.args[0]);
+  if (index < 0) fail_now(step, "no line " + in_quotes(leading) + " in list " + step.args[0]);
   if (GetFocus() != list) Click(CentreOf(list), InputEvent::Button::Left);
   PressChord(KeyChord{VK_HOME, false, false, false});
   for (int i = 0; i < index; ++i) PressChord(KeyChord{VK_DOWN, false, false, false});
@@ -192,7 +192,7 @@ Outcome expect(const Step& step) {
     std::vector<std::string> wanted;
     std::stringstream ss(step.args[2]);
     for (std::string w; std::getline(ss, w, ',');) wanted.push_back(Readable(w));
-    if (items != wanted) fail_now(step, "shown " + quoted(join(items)));
+    if (items != wanted) fail_now(step, "shown " + in_quotes(join(items)));
     return Outcome::kContinue;
   }
   if (kind == "box") {
@@ -200,13 +200,13 @@ Outcome expect(const Step& step) {
     int count = ShownMessageBoxCount();
     if (count == 0) fail_now(step, "no message box is showing");
     const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
-    if (!TextMatches(box->text, step.args[1])) fail_now(step, "shown " + quoted(box->text));
+    if (!TextMatches(box->text, step.args[1])) fail_now(step, "shown " + in_quotes(box->text));
     return Outcome::kContinue;
   }
   if (kind == "caption") {
     need(2);
     std::string shown = WindowTextOf(UserWindow());
-    if (!TextMatches(shown, step.args[1])) fail_now(step, "shown " + quoted(shown));
+    if (!TextMatches(shown, step.args[1])) fail_now(step, "shown " + in_quotes(shown));
     return Outcome::kContinue;
   }
   if (kind == "file") {
@@ -218,12 +218,12 @@ Outcome expect(const Step& step) {
   HWND control = control_or_fail(step, step.args[1]);
   if (kind == "text") {
     std::string shown = WindowTextOf(control);
-    if (!TextMatches(shown, step.args[2])) fail_now(step, "shown " + quoted(shown));
+    if (!TextMatches(shown, step.args[2])) fail_now(step, "shown " + in_quotes(shown));
   } else if (kind == "focus") {
     if (GetFocus() != control) {
       HWND focus = GetFocus();
       fail_now(step, "the focus is on " + (focus ? "control " + std::to_string(GetDlgCtrlID(focus)) + " " +
-                                                        quoted(WindowTextOf(focus))
+                                                        in_quotes(WindowTextOf(focus))
                                                   : std::string("no window")));
     }
   } else if (kind == "lines" || kind == "line") {
@@ -234,7 +234,7 @@ Outcome expect(const Step& step) {
     } else {
       size_t n = static_cast<size_t>(std::atoi(step.args[2].c_str()));
       if (n < 1 || n > lines.size()) fail_now(step, "the list has " + std::to_string(lines.size()) + " lines");
-      if (!TextMatches(lines[n - 1], step.args[3])) fail_now(step, "shown " + quoted(lines[n - 1]));
+      if (!TextMatches(lines[n - 1], step.args[3])) fail_now(step, "shown " + in_quotes(lines[n - 1]));
     }
   } else if (!state_holds(kind, control)) {
     fail_now(step, "control " + step.args[1] + " is not " + kind);
