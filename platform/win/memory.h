@@ -1,5 +1,12 @@
 // Global memory: movable blocks addressed by 16-bit handles, locked while in use.
 //
+// Every block is zero-filled when allocated, and so is the part a re-allocation adds,
+// whatever the flags say. A handle is never given out again while its block lives;
+// freed handles come back only after the others in the range have been used. Handles
+// are below kFirstResourceHandle (resources.h). A locked block never moves: GlobalReAlloc
+// of a locked block succeeds only when the new size fits where it is. GlobalFree fails
+// on a locked block. GlobalCompact discards every discardable block that is not locked.
+//
 // GlobalLock answers the block's address (nullptr for a discarded block or a bad
 // handle) and counts locks; GlobalUnlock answers TRUE while the block is still locked.
 // Discardable blocks (GMEM_DISCARDABLE) that are not locked are emptied by
@@ -22,6 +29,7 @@ constexpr UINT GMEM_DDESHARE = 0x2000;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT GMEM_DISCARDED = 0x4000;  // GlobalFlags
 constexpr UINT GMEM_LOCKCOUNT = 0x00FF;  // GlobalFlags
+constexpr UINT GMEM_INVALID_HANDLE = 0x8000;  // GlobalFlags of a handle that is no block
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);  // 0 when the memory cannot be had
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);

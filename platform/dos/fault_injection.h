@@ -1,0 +1,36 @@
+// A seam of the DOS layer that can fail on purpose.
+//
+// Every mutating call (write, truncate, create, delete, rename, make/remove directory,
+// commit with its sync) is counted, from 1, in one process-wide counter. A plan can
+//   - fail call N with an I/O error (EIO -> kWriteFault, ENOSPC -> kDiskFull), once or
+//     for good (call N and every mutating call after it), without doing the call;
+//   - stop the process at call N before the call is done, as a crash would (SIGKILL, so
+//     no cleanup runs and nothing more reaches the file).
+// Child processes take a plan from the environment: ZAN_FAULT_STOP_AT=N,
+// ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC, ZAN_FAULT_FOREVER=1.
+#pragma once
+#include <cstdint>
+
+namespace zan::dos {
+
+enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop };
+
+struct FaultPlan {
+  FaultKind kind = FaultKind::kNone;
+  uint64_t at_call = 0;  // 1-based number of the mutating call
+  int host_error = 0;    // EIO or ENOSPC for the fail kinds
+};
+
+// Installs `plan` and restarts the count at 0.
+void SetFaultPlan(const FaultPlan& plan);
+void ClearFaultPlan();
+// Reads a plan from the environment (see above); answers whether one was found.
+bool LoadFaultPlanFromEnvironment();
+// Mutating calls counted since the last plan was set (or the process began).
+uint64_t MutatingCallCount();
+
+// Used by the DOS layer: counts one mutating call and answers 0 to go on or the host
+// error to fail it with; stops the process when the plan says so.
+int CountMutatingCall();
+
+}  // namespace zan::dos
