@@ -12,20 +12,21 @@
 #include "shell/zanmain.h"
 
 int main(int argc, char** argv) {
-  zan::ProgramOptions options;
-  std::string error;
-  if (!zan::ParseProgramOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "zantrel: %s\n%s", error.c_str(), zan::ProgramUsage().c_str());
+  zan::ParsedOptions parsed = zan::ParseProgramOptions(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "zantrel: %s\n%s", parsed.error.c_str(), zan::ProgramUsage("zantrel").c_str());
     return 2;
   }
+  const zan::ProgramOptions& options = parsed.options;
   if (options.show_help) {
-    std::fputs(zan::ProgramUsage().c_str(), stdout);
+    std::fputs(zan::ProgramUsage("zantrel").c_str(), stdout);
     return 0;
   }
   if (options.show_version) {
-    std::printf("Zantrel %s\n", ZAN_VERSION);
+    std::printf("%s\n", zan::ProgramVersionText().c_str());
     return 0;
   }
+  std::string error;
   if (!zan::PrepareFirstRun(options.root, options.config, &error)) {
     std::fprintf(stderr, "zantrel: %s\n", error.c_str());
     return 1;
