@@ -41,9 +41,23 @@ std::unordered_map<HWND, std::unique_ptr<EditWindow>>& Windows() {
   return windows;
 }
 
+void ApplyStyle(EditWindow& w, DWORD style) {
+  w.model.lines = (style & ES_MULTILINE) ? EditLines::Multi : EditLines::Single;
+  w.model.letter_case = (style & ES_UPPERCASE)   ? EditCase::Upper
+                        : (style & ES_LOWERCASE) ? EditCase::Lower
+                                                 : EditCase::AsTyped;
+  w.model.read_only = (style & ES_READONLY) != 0;
+  w.model.password = (style & ES_PASSWORD) != 0 && !(style & ES_MULTILINE);
+}
+
+// The state of an edit, made from its style on first use (a derived class may keep
+// WM_NCCREATE from reaching the base).
 EditWindow& State(HWND hwnd) {
   auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<EditWindow>();
+  if (!slot) {
+    slot = std::make_unique<EditWindow>();
+    ApplyStyle(*slot, WindowStyle(hwnd));
+  }
   return *slot;
 }
 
@@ -290,13 +304,7 @@ void Paint(HWND hwnd) {
 void Create(HWND hwnd, const CREATESTRUCT* cs) {
   EditWindow& w = State(hwnd);
   w.creating = true;
-  const DWORD style = cs != nullptr ? cs->style : WindowStyle(hwnd);
-  w.model.lines = (style & ES_MULTILINE) ? EditLines::Multi : EditLines::Single;
-  w.model.letter_case = (style & ES_UPPERCASE)   ? EditCase::Upper
-                        : (style & ES_LOWERCASE) ? EditCase::Lower
-                                                 : EditCase::AsTyped;
-  w.model.read_only = (style & ES_READONLY) != 0;
-  w.model.password = (style & ES_PASSWORD) != 0 && !(style & ES_MULTILINE);
+  ApplyStyle(w, cs != nullptr ? cs->style : WindowStyle(hwnd));
   if (cs != nullptr && cs->lpszName != nullptr) EditSetText(w.model, cs->lpszName);
 }
 

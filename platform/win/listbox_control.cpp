@@ -36,9 +36,18 @@ std::unordered_map<HWND, std::unique_ptr<ListWindow>>& Windows() {
   return windows;
 }
 
+void ApplyStyle(ListWindow& w, DWORD style) {
+  w.model.order = (style & LBS_SORT) ? ListOrder::Sorted : ListOrder::Insertion;
+  w.model.select = (style & LBS_MULTIPLESEL) ? ListSelect::Multiple : ListSelect::Single;
+}
+
+// The state of a list box, made from its style on first use.
 ListWindow& State(HWND hwnd) {
   auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<ListWindow>();
+  if (!slot) {
+    slot = std::make_unique<ListWindow>();
+    ApplyStyle(*slot, WindowStyle(hwnd));
+  }
   return *slot;
 }
 
@@ -121,10 +130,7 @@ void Paint(HWND hwnd) {
 }
 
 void Create(HWND hwnd, const CREATESTRUCT* cs) {
-  ListWindow& w = State(hwnd);
-  const DWORD style = cs != nullptr ? cs->style : WindowStyle(hwnd);
-  w.model.order = (style & LBS_SORT) ? ListOrder::Sorted : ListOrder::Insertion;
-  w.model.select = (style & LBS_MULTIPLESEL) ? ListSelect::Multiple : ListSelect::Single;
+  ApplyStyle(State(hwnd), cs != nullptr ? cs->style : WindowStyle(hwnd));
 }
 
 LRESULT CopyLine(const ListWindow& w, int index, LPARAM buffer) {

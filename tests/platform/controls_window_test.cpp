@@ -379,6 +379,18 @@ TEST_F(ControlsWindow, StaticAnswersAndKeepsItsText) {
   EXPECT_EQ(Text(label), "Hourly &Rate");
 }
 
+TEST_F(ControlsWindow, IconStaticShowsTheIconNamedByItsText) {
+  const HWND icon = CreateWindow("STATIC", "ZAN", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 32, 32, parent_,
+                                 static_cast<HMENU>(32), GetProgramInstance(), nullptr);
+  ASSERT_NE(icon, 0);
+  const HICON zan = LoadIcon(GetProgramInstance(), "ZAN");
+  ASSERT_NE(zan, 0);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)), zan);
+  const HICON hand = LoadIcon(0, IDI_HAND);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_SETICON, hand, 0)), zan);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)), hand);
+}
+
 TEST_F(ControlsWindow, ComboBoxDropDownList) {
   const HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_TABSTOP, 41, 10, 10, 150, 120);
   ASSERT_NE(combo, 0);
