@@ -1,0 +1,22 @@
+// Runs the browser test script (about_box.mjs) against the built program. Skipped when
+// node, Chromium or playwright-core is missing (the scripts install them: ./test.sh).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(Browser, FileMenuAndAboutBoxThroughThePage) {
+  const std::string binary = ZAN_BINARY_DIR;
+  const std::string command = "NODE_PATH='" + binary + "/node_modules' node '" + ZAN_SOURCE_DIR +
+                              "/tests/browser/about_box.mjs' '" + binary + "/zantrel' '" + binary + "/browser'";
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "chromium, playwright-core or the web display is missing";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
