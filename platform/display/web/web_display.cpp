@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/web/accessibility.h"
+#include "platform/display/web/frame_diff.h"
 #include "platform/display/web/token.h"
 #include "platform/display/web/web_server.h"
 #include "platform/gdi/cp1252.h"
@@ -35,6 +37,14 @@ RECT Union(const RECT& a, const RECT& b) {
 
 class WebDisplay final : public Display {
  public:
+  WebDisplay() = default;
+  WebDisplay(const WebDisplay&) = delete;
+  WebDisplay& operator=(const WebDisplay&) = delete;
+  ~WebDisplay() override {
+    server_.reset();
+    if (shown_) cairo_surface_destroy(shown_);
+  }
+
   bool Start(const std::string& host, int port, std::string* error) {
     const std::string token = MakeToken();
     if (token.empty()) {
@@ -64,7 +74,8 @@ class WebDisplay final : public Display {
   }
 
   void Idle() {
-    FollowDesktopSize();
+    // Moved windows repaint before the loop is idle again; the frame waits for that.
+    if (FollowDesktopSize()) return;
     Flush();
     const std::string tree = DescribeWindowTree();
     if (tree != last_tree_) {
@@ -75,9 +86,9 @@ class WebDisplay final : public Display {
 
  private:
   // The page changed the desktop's size (a Resize event): maximised windows follow it.
-  void FollowDesktopSize() {
+  bool FollowDesktopSize() {
     const POINT size = GetDesktopSize();
-    if (size.x == known_size_.x && size.y == known_size_.y) return;
+    if (size.x == known_size_.x && size.y == known_size_.y) return false;
     known_size_ = size;
     std::vector<HWND> zoomed;
     EnumWindows(
@@ -88,12 +99,20 @@ class WebDisplay final : public Display {
         reinterpret_cast<LPARAM>(&zoomed));
     for (HWND hwnd : zoomed) MoveWindow(hwnd, 0, 0, size.x, size.y, TRUE);
     need_whole_.store(true);
+    return !zoomed.empty();
   }
 
   void Flush() {
     last_flush_ = std::chrono::steady_clock::now();
     const POINT size = GetDesktopSize();
-    if (need_whole_.exchange(false)) {
+    bool whole = need_whole_.exchange(false);
+    if (shown_ == nullptr || cairo_image_surface_get_width(shown_) != size.x ||
+        cairo_image_surface_get_height(shown_) != size.y) {
+      if (shown_) cairo_surface_destroy(shown_);
+      shown_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+      whole = true;
+    }
+    if (whole) {
       dirty_ = RECT{0, 0, size.x, size.y};
       last_tree_.clear();
     }
@@ -111,7 +130,31 @@ class WebDisplay final : public Display {
     cairo_surface_set_device_offset(pixels, -area.left, -area.top);
     ComposeDesktop(pixels, area);
     cairo_surface_set_device_offset(pixels, 0, 0);
-    server_->SendFrame(FrameHeader{area.left, area.top, width, height, size.x, size.y}, pixels);
+    cairo_surface_flush(pixels);
+    cairo_surface_flush(shown_);
+
+    const PixelView now{cairo_image_surface_get_data(pixels), cairo_image_surface_get_stride(pixels)};
+    const int shown_stride = cairo_image_surface_get_stride(shown_);
+    uint8_t* shown_at = cairo_image_surface_get_data(shown_) + static_cast<std::ptrdiff_t>(area.top) * shown_stride + area.left * 4;
+    const std::vector<RECT> bands =
+        whole ? std::vector<RECT>{RECT{0, 0, width, height}} : ChangedBands(now, PixelView{shown_at, shown_stride}, width, height);
+    for (const RECT& band : bands) {
+      const int w = band.right - band.left;
+      const int h = band.bottom - band.top;
+      cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      uint8_t* part_data = cairo_image_surface_get_data(part);
+      const int part_stride = cairo_image_surface_get_stride(part);
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* from = now.data + static_cast<std::ptrdiff_t>(band.top + y) * now.stride + band.left * 4;
+        std::memcpy(part_data + static_cast<std::ptrdiff_t>(y) * part_stride, from, static_cast<std::size_t>(w) * 4);
+        std::memcpy(shown_at + static_cast<std::ptrdiff_t>(band.top + y) * shown_stride + band.left * 4, from,
+                    static_cast<std::size_t>(w) * 4);
+      }
+      cairo_surface_mark_dirty(part);
+      server_->SendFrame(FrameHeader{area.left + band.left, area.top + band.top, w, h, size.x, size.y}, part);
+      cairo_surface_destroy(part);
+    }
+    cairo_surface_mark_dirty(shown_);
     cairo_surface_destroy(pixels);
   }
 
@@ -121,6 +164,7 @@ class WebDisplay final : public Display {
   POINT known_size_{-1, -1};
   std::string last_tree_;
   std::chrono::steady_clock::time_point last_flush_{};
+  cairo_surface_t* shown_ = nullptr;  // what the page shows (as sent), the desktop's size
 };
 
 std::unique_ptr<WebDisplay>& Installed() {

@@ -299,6 +299,10 @@ void WebServer::Impl::Accept() {
       beast::error_code ignored;
       socket.close(ignored);
     } else {
+      // Frames and keys are small and answer each other: Nagle's delay would add tens of
+      // milliseconds to every keystroke.
+      beast::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       std::make_shared<HttpSession>(std::move(socket), *this, ConnectionSlot(&connections))->Read();
     }
     Accept();
