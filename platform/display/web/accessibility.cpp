@@ -74,7 +74,7 @@ std::vector<std::string> ListLines(HWND hwnd, UINT count_msg, UINT length_msg, U
 }
 
 // Describes one child control; `label` is the text of the static just before it.
-json DescribeControl(HWND hwnd, const std::string& label) {
+json DescribeControl(HWND hwnd, const std::string& label, bool in_message_box) {
   const std::string cls = ClassOf(hwnd);
   const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   RECT r{};
@@ -127,7 +127,7 @@ json DescribeControl(HWND hwnd, const std::string& label) {
     if (type == SS_ICON || (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || text.empty()) return nullptr;
     node["role"] = "text";
     node["name"] = (style & SS_NOPREFIX) ? Cp1252ToUtf8(text) : AccessibleName(text);
-    if (GetDlgCtrlID(hwnd) == kMessageBoxTextId) node["message"] = true;
+    if (in_message_box && GetDlgCtrlID(hwnd) == kMessageBoxTextId) node["message"] = true;
   } else if (IsClass(cls, "SCROLLBAR")) {
     return nullptr;
   } else {
@@ -137,17 +137,17 @@ json DescribeControl(HWND hwnd, const std::string& label) {
   return node;
 }
 
-json DescribeChildren(HWND parent) {
+json DescribeChildren(HWND parent, bool in_message_box) {
   json children = json::array();
   std::string label;
   for (HWND child : DirectChildren(parent)) {
     if (!IsWindowVisible(child)) continue;
-    json node = DescribeControl(child, label);
+    json node = DescribeControl(child, label, in_message_box);
     const bool is_static = IsClass(ClassOf(child), "STATIC");
     label = is_static ? TextOf(child) : std::string{};
     if (node.is_null()) continue;
     if (!DirectChildren(child).empty()) {
-      json grand = DescribeChildren(child);
+      json grand = DescribeChildren(child, false);
       if (!grand.empty()) node["children"] = grand;
     }
     children.push_back(node);
@@ -180,7 +180,7 @@ json DescribeTopLevel(HWND hwnd) {
     node["role"] = "region";
   }
   if (!IsWindowEnabled(hwnd)) node["disabled"] = true;
-  node["children"] = DescribeChildren(hwnd);
+  node["children"] = DescribeChildren(hwnd, hwnd == GetShownMessageBox());
   return node;
 }
 

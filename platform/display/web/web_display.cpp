@@ -64,6 +64,7 @@ class WebDisplay final : public Display {
 
   void DesktopChanged(const RECT& area) override {
     dirty_ = Union(dirty_, area);
+    tree_may_differ_ = true;
     // Painting while the loop never goes idle: keep the page up to date anyway.
     const auto now = std::chrono::steady_clock::now();
     if (now - last_flush_ > kBusyFrameInterval) Flush();
@@ -77,6 +78,9 @@ class WebDisplay final : public Display {
     // Moved windows repaint before the loop is idle again; the frame waits for that.
     if (FollowDesktopSize()) return;
     Flush();
+    // Every change of state the tree shows is painted too, so a quiet desktop keeps its tree.
+    if (!tree_may_differ_) return;
+    tree_may_differ_ = false;
     const std::string tree = DescribeWindowTree();
     if (tree != last_tree_) {
       last_tree_ = tree;
@@ -115,6 +119,7 @@ class WebDisplay final : public Display {
     if (whole) {
       dirty_ = RECT{0, 0, size.x, size.y};
       last_tree_.clear();
+      tree_may_differ_ = true;
     }
     const RECT area{std::max(dirty_.left, 0), std::max(dirty_.top, 0), std::min(dirty_.right, size.x),
                     std::min(dirty_.bottom, size.y)};
@@ -163,6 +168,7 @@ class WebDisplay final : public Display {
   RECT dirty_{};
   POINT known_size_{-1, -1};
   std::string last_tree_;
+  bool tree_may_differ_ = true;
   std::chrono::steady_clock::time_point last_flush_{};
   cairo_surface_t* shown_ = nullptr;  // what the page shows (as sent), the desktop's size
 };
