@@ -224,9 +224,15 @@ TEST_F(WebServerTest, OneTabDrivesAndAnotherMayTakeOver) {
   second.ws->write(asio::buffer(std::string("kd 68 100 0")));
   ASSERT_TRUE(seen_.WaitFor([&] { return seen_.events.size() >= 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::lock_guard lock(seen_.mutex);
-  ASSERT_EQ(seen_.events.size(), 2u);
-  EXPECT_EQ(seen_.events[1].character, 'd');
+  {
+    std::lock_guard lock(seen_.mutex);
+    ASSERT_EQ(seen_.events.size(), 2u);
+    EXPECT_EQ(seen_.events[1].character, 'd');
+  }
+  // The driving tab goes (closed, or reloading): the one still open drives again.
+  second.ws->close(websocket::close_code::going_away);
+  EXPECT_EQ(nlohmann::json::parse(first.ReadText())["role"], "driver");
+  ASSERT_TRUE(seen_.WaitFor([&] { return seen_.drivers == 3; }));
 }
 
 TEST_F(WebServerTest, AnOversizedMessageClosesTheSocket) {

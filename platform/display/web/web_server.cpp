@@ -91,12 +91,15 @@ struct WebServer::Impl {
   std::atomic<int> connections{0};
   std::atomic<int> pending_frames{0};
   std::weak_ptr<SocketSession> driver;
+  std::vector<std::weak_ptr<SocketSession>> sockets;  // every open socket, oldest first
   asio::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
   std::thread thread;
 
   void Accept();
   void MakeDriver(const std::shared_ptr<SocketSession>& session);
+  // The driving tab went away (closed or reloaded): the newest tab still open drives.
+  void DriverGone();
 };
 
 namespace {
@@ -125,6 +128,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
  private:
   void OnAccept(beast::error_code ec) {
     if (ec) return;
+    server_.sockets.push_back(weak_from_this());
     if (server_.driver.lock()) {
       SendRole("busy");
     } else {
@@ -156,14 +160,28 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   }
 
   void Dropped() {
-    if (server_.driver.lock().get() == this) server_.driver.reset();
-    for (const Outgoing& o : queue_) {
-      if (o.frame) server_.pending_frames.fetch_sub(1);
+    if (dropped_) return;
+    dropped_ = true;
+    // The first in the queue may be being written: its handler pops it; the rest go now.
+    while (queue_.size() > 1) {
+      if (queue_.back().frame) server_.pending_frames.fetch_sub(1);
+      queue_.pop_back();
     }
-    queue_.clear();
+    std::erase_if(server_.sockets, [this](const std::weak_ptr<SocketSession>& s) {
+      auto live = s.lock();
+      return !live || live.get() == this;
+    });
+    if (server_.driver.lock().get() == this) {
+      server_.driver.reset();
+      server_.DriverGone();
+    }
   }
 
   void Send(Outgoing outgoing) {
+    if (dropped_) {
+      if (outgoing.frame) server_.pending_frames.fetch_sub(1);
+      return;
+    }
     queue_.push_back(std::move(outgoing));
     if (queue_.size() == 1) Write();
   }
@@ -181,7 +199,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
       Dropped();
       return;
     }
-    if (!queue_.empty()) Write();
+    if (!queue_.empty() && !dropped_) Write();
   }
 
   websocket::stream<beast::tcp_stream> ws_;
@@ -189,6 +207,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   std::deque<Outgoing> queue_;
   WebServer::Impl& server_;
   ConnectionSlot slot_;
+  bool dropped_ = false;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -315,6 +334,15 @@ void WebServer::Impl::MakeDriver(const std::shared_ptr<SocketSession>& session) 
   for (std::string& offer : unsent_offers) session->SendText(std::move(offer));
   unsent_offers.clear();
   if (callbacks.on_driver) callbacks.on_driver();
+}
+
+void WebServer::Impl::DriverGone() {
+  for (auto it = sockets.rbegin(); it != sockets.rend(); ++it) {
+    if (auto next = it->lock()) {
+      MakeDriver(next);
+      return;
+    }
+  }
 }
 
 WebServer::WebServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
