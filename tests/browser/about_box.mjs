@@ -33,7 +33,7 @@ try {
 if (!chromiumPath) skipNow('no chromium on PATH');
 let playwright;
 try {
-  const require = createRequire(path.join(process.env.NODE_PATH || '.', 'noop.js'));
+  const require = createRequire(path.resolve(process.env.NODE_PATH || '.', 'noop.js'));
   playwright = require('playwright-core');
 } catch {
   skipNow('playwright-core is not installed (NODE_PATH)');
@@ -52,7 +52,7 @@ async function cleanUp() {
     child.kill('SIGTERM');
     const timer = new Promise((resolve) => setTimeout(() => resolve(false), 3000));
     if (!(await Promise.race([ended, timer]))) {
-      console.log('note: the program did not end on SIGTERM; killed');
+      console.log('note: the program asks before it ends on SIGTERM; killed');
       child.kill('SIGKILL');
       await ended;
     }
