@@ -65,9 +65,15 @@ class WebDisplay final : public Display {
   void DesktopChanged(const RECT& area) override {
     dirty_ = Union(dirty_, area);
     tree_may_differ_ = true;
-    // Painting while the loop never goes idle: keep the page up to date anyway.
+    // Painting while the loop does not get idle (a long report): keep the page up to date
+    // anyway, counting from the first change since the loop was last idle.
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_flush_ > kBusyFrameInterval) Flush();
+    if (!busy_) {
+      busy_ = true;
+      busy_since_ = now;
+    } else if (now - busy_since_ > kBusyFrameInterval && now - last_flush_ > kBusyFrameInterval) {
+      Flush();
+    }
   }
 
   void OfferDocument(const std::string& path, const std::string& title) override {
@@ -75,6 +81,12 @@ class WebDisplay final : public Display {
   }
 
   void Idle() {
+    busy_ = false;
+    if (!server_->HasDriver()) {
+      // Nobody looks: the tab that connects next gets the whole desktop and tree anyway.
+      dirty_ = RECT{};
+      return;
+    }
     // Moved windows repaint before the loop is idle again; the frame waits for that.
     if (FollowDesktopSize()) return;
     Flush();
@@ -108,6 +120,7 @@ class WebDisplay final : public Display {
 
   void Flush() {
     last_flush_ = std::chrono::steady_clock::now();
+    if (!server_->HasDriver()) return;
     const POINT size = GetDesktopSize();
     bool whole = need_whole_.exchange(false);
     if (shown_ == nullptr || cairo_image_surface_get_width(shown_) != size.x ||
@@ -170,6 +183,8 @@ class WebDisplay final : public Display {
   std::string last_tree_;
   bool tree_may_differ_ = true;
   std::chrono::steady_clock::time_point last_flush_{};
+  bool busy_ = false;  // changes came since the loop was last idle
+  std::chrono::steady_clock::time_point busy_since_{};
   cairo_surface_t* shown_ = nullptr;  // what the page shows (as sent), the desktop's size
 };
 

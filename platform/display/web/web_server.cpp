@@ -90,6 +90,7 @@ struct WebServer::Impl {
   std::vector<std::string> unsent_offers;        // document messages made while no tab drove
   std::atomic<int> connections{0};
   std::atomic<int> pending_frames{0};
+  std::atomic<bool> has_driver{false};
   std::weak_ptr<SocketSession> driver;
   std::vector<std::weak_ptr<SocketSession>> sockets;  // every open socket, oldest first
   asio::io_context ioc{1};
@@ -173,6 +174,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     });
     if (server_.driver.lock().get() == this) {
       server_.driver.reset();
+      server_.has_driver.store(false);
       server_.DriverGone();
     }
   }
@@ -330,6 +332,7 @@ void WebServer::Impl::Accept() {
 
 void WebServer::Impl::MakeDriver(const std::shared_ptr<SocketSession>& session) {
   driver = session;
+  has_driver.store(true);
   session->SendRole("driver");
   for (std::string& offer : unsent_offers) session->SendText(std::move(offer));
   unsent_offers.clear();
@@ -440,6 +443,8 @@ std::string WebServer::OfferDocument(const std::string& path, const std::string&
 }
 
 int WebServer::PendingFrames() const { return impl_->pending_frames.load(); }
+
+bool WebServer::HasDriver() const { return impl_->has_driver.load(); }
 
 std::string EncodePng(_cairo_surface* pixels) {
   std::string png;

@@ -64,6 +64,8 @@ class WebServer {
   std::string OfferDocument(const std::string& path, const std::string& utf8_title);
   // Frames queued for the driver but not yet written (for back-pressure).
   int PendingFrames() const;
+  // A tab drives the program (frames and trees have someone to go to).
+  bool HasDriver() const;
 
   struct Impl;
 
