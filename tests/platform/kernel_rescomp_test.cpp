@@ -86,6 +86,8 @@ const BadSource kBadSources[] = {
      "DIALOG Address \"A\" 0 0 100 50\nEND\nDIALOG ADDRESS \"B\" 0 0 100 50\nEND\n", "a.dlg:3: error: dialog \"ADDRESS\" is already"},
     {"unknown class", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  CONTROL \"TOV_Bogus\" \"\" 10 1 1 20 10\nEND\n",
      "a.dlg:2: error: unknown window class \"TOV_Bogus\""},
+    {"unknown dialog class", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50 CLASS \"NoSuchClass\"\nEND\n",
+     "a.dlg:1: error: dialog 5 has unknown window class \"NoSuchClass\""},
     {"control outside its dialog", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  LTEXT \"x\" -1 90 10 20 10\nEND\n",
      "a.dlg:2: error: control -1 at 90,10 size 20x10 lies outside dialog 5"},
     {"control at a negative position", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 -1 10 20 10\nEND\n",
