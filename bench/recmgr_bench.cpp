@@ -120,7 +120,7 @@ void BM_Recmgr_Insert(benchmark::State& state) {
 
 void BM_Recmgr_GetEqual(benchmark::State& state) {
   Workload& w = work();
-  open_customer(0);
+  open_customer(0);  // shared, as master files are read
   std::vector<uint8_t> buffer(kRecordLength);
   for (auto _ : state) {
     for (int i : w.lookup_order) {
@@ -149,6 +149,11 @@ void walk(benchmark::State& state, uint16_t first, uint16_t next, int key) {
 
 void BM_Recmgr_WalkNumberNext(benchmark::State& state) {
   open_customer(0);
+  walk(state, kOpGetFirst, kOpGetNext, 0);
+}
+// Not shared: no part lock (a byte-range lock call) around each read.
+void BM_Recmgr_WalkNumberNextExclusive(benchmark::State& state) {
+  open_customer(kOpenExclusive);
   walk(state, kOpGetFirst, kOpGetNext, 0);
 }
 void BM_Recmgr_WalkNamePrevious(benchmark::State& state) {
@@ -326,6 +331,7 @@ void BM_Sqlite_Delete(benchmark::State& state) {
 ZAN_PASS(BM_Recmgr_Insert);
 ZAN_PASS(BM_Recmgr_GetEqual);
 ZAN_PASS(BM_Recmgr_WalkNumberNext);
+ZAN_PASS(BM_Recmgr_WalkNumberNextExclusive);
 ZAN_PASS(BM_Recmgr_WalkNamePrevious);
 ZAN_PASS(BM_Recmgr_StepWalk);
 ZAN_PASS(BM_Recmgr_Update);

@@ -37,25 +37,39 @@ FileError ReadRecord(FileControl& f, uint16_t data, uint32_t position, RecordBlo
                      std::vector<uint8_t>* data_out, OnHostFailure on_failure) {
   const PartState& p = f.parts[data];
   uint32_t length = p.record_length;
+  // One read for the links and the data of a fixed-length record; a variable one first
+  // needs its length from the two bytes before it.
+  uint8_t head[10];
+  uint32_t links_at = 0;
   if (p.record_length == 0) {
-    if (position < 2 || !InsideSpace(f, uint64_t{position} - 2, 2)) return FileError::kIoError;
-    uint8_t bytes[2];
-    FileError e = ReadBytes(f, position - 2, bytes, 2, on_failure);
+    if (position < 2 || !InsideSpace(f, uint64_t{position} - 2, 2 + format::kFixedOverhead))
+      return FileError::kIoError;
+    FileError e = ReadBytes(f, position - 2, head, 2 + format::kFixedOverhead, on_failure);
     if (e != FileError::kNone) return e;
-    length = format::Get16(bytes);
+    length = format::Get16(head);
     if (length + format::kVariableOverhead >= format::kBlockTooLarge) return FileError::kIoError;
+    links_at = 3;
   }
   if (!InsideSpace(f, position, format::kFixedOverhead + uint64_t{length})) return FileError::kIoError;
-  uint8_t links[8];
-  FileError e = ReadBytes(f, position + 1, links, 8, on_failure);
-  if (e != FileError::kNone) return e;
-  block->next = format::Get32(links);
-  block->previous = format::Get32(links + 4);
-  block->length = static_cast<uint16_t>(length);
-  if (data_out) {
-    data_out->resize(length);
-    if (length) e = ReadBytes(f, position + format::kRecData, data_out->data(), length, on_failure);
+  std::vector<uint8_t> local;
+  std::vector<uint8_t>& bytes = data_out ? *data_out : local;
+  FileError e = FileError::kNone;
+  if (p.record_length == 0) {
+    bytes.resize(data_out ? length : 0);
+    if (data_out && length)
+      e = ReadBytes(f, position + format::kRecData, bytes.data(), length, on_failure);
+    block->next = format::Get32(head + links_at);
+    block->previous = format::Get32(head + links_at + 4);
+  } else {
+    size_t wanted = data_out ? 8 + size_t{length} : 8;
+    bytes.resize(wanted);
+    e = ReadBytes(f, position + 1, bytes.data(), wanted, on_failure);
+    if (e != FileError::kNone) return e;
+    block->next = format::Get32(bytes.data());
+    block->previous = format::Get32(bytes.data() + 4);
+    bytes.erase(bytes.begin(), bytes.begin() + 8);
   }
+  block->length = static_cast<uint16_t>(length);
   return e;
 }
 

@@ -197,23 +197,23 @@ bool StepChain(IHandle data, StepKind kind, std::span<uint8_t> buffer, uint16_t*
       if (from_end) {
         position = kind == StepKind::kNext ? first : last;
       } else {
-        RecordBlock block;
-        e = ReadRecord(f, data.part, d.step, &block, nullptr, OnHostFailure::kReport);
-        position = kind == StepKind::kNext ? block.next : block.previous;
+        // The links of the record at the step position were read with it.
+        position = kind == StepKind::kNext ? d.step_next : d.step_previous;
       }
       break;
   }
   std::vector<uint8_t> record;
-  if (e == FileError::kNone && position != 0) {
-    RecordBlock block;
+  RecordBlock block;
+  if (e == FileError::kNone && position != 0)
     e = ReadRecord(f, data.part, position, &block, &record, OnHostFailure::kReport);
-  }
   if (e != FileError::kNone) {
     SetError(d, FileError::kIoError, Show::kNo);
     (void)UnlockPart(f, data.part);
     return false;
   }
   d.step = position;
+  d.step_next = block.next;
+  d.step_previous = block.previous;
   FileError u = UnlockPart(f, data.part);
   SetError(d, u, Show::kNo);
   if (position == 0) return false;

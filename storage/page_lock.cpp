@@ -94,7 +94,9 @@ FileError LockHeader(FileControl& f) {
 FileError UnlockHeader(FileControl& f) {
   FileError e = FileError::kNone;
   LockItem& r = f.header_lock;
-  if (r.first + r.second == 1) e = WriteBackHeader(f);  // before the byte is unlocked
+  // Shared files write the fields back before the byte is unlocked; unshared files at
+  // the next flush.
+  if (!f.no_locking && r.first + r.second == 1) e = WriteBackHeader(f);
   FileError release = FileError::kNone;
   Release(f, r, HoldKind::kFirst, &release);
   return e != FileError::kNone ? e : release;
@@ -110,7 +112,7 @@ FileError LockPart(FileControl& f, uint16_t part, HoldKind kind) {
 FileError UnlockPart(FileControl& f, uint16_t part, HoldKind kind) {
   PartState& p = f.parts[part];
   FileError e = FileError::kNone;
-  if (p.lock.first + p.lock.second == 1) e = WriteBackPart(f, part);
+  if (!f.no_locking && p.lock.first + p.lock.second == 1) e = WriteBackPart(f, part);
   FileError release = FileError::kNone;
   Release(f, p.lock, kind, &release);
   return e != FileError::kNone ? e : release;

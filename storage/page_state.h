@@ -40,6 +40,8 @@ struct PartState {
   uint16_t record_length = 0;
   uint16_t first_index = 0xFFFF;  // head of the attached index chain
   uint32_t step = format::kNone;
+  uint32_t step_next = 0;      // links of the record at `step`, read with it
+  uint32_t step_previous = 0;
   // index part
   uint16_t key_length = 0;
   uint16_t capacity = 0;

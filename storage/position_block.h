@@ -38,7 +38,13 @@ constexpr int kFileNameSize = 70;
 constexpr int kKeyBufferSize = 129;
 constexpr int kKeySlots = 6;
 
+// While a file is open, the open-file table refers to its block by address: a block stays
+// where it is (it is neither copied nor moved) from Open to Close.
 struct PositionBlock {
+  PositionBlock() = default;
+  PositionBlock(const PositionBlock&) = delete;
+  PositionBlock& operator=(const PositionBlock&) = delete;
+
   std::array<char, kFileNameSize> file_name{};
   uint16_t status = 0;
   pf::IHandle spec_data = pf::kNilIHandle;

@@ -163,6 +163,41 @@ TEST_F(RecmgrOps, GetLessOnASingleGroup) {
   EXPECT_EQ(Got(kOpGetLessOrEqual, block, group_key(19), 2), "G1");
 }
 
+// Statement format lines: format number, then line number, both little-endian unsigned.
+TEST_F(RecmgrOps, SegmentedUnsignedKeyOrdersByNumbers) {
+  PositionBlock& block = Make("C:\\REPORT.DAT", "reclen=20 keys=1:2:u+3:2:u", kOpenExclusive);
+  auto line = [](uint16_t format, uint16_t number) {
+    std::vector<uint8_t> r(20, 0);
+    PutLe16(r.data(), format);
+    PutLe16(r.data() + 2, number);
+    return r;
+  };
+  const std::pair<uint16_t, uint16_t> inserted[] = {{2, 1}, {1, 300}, {1, 2}, {256, 0}, {1, 256}, {2, 0}};
+  for (auto [f, n] : inserted) {
+    std::vector<uint8_t> r = line(f, n);
+    ASSERT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  }
+  const std::pair<uint16_t, uint16_t> order[] = {{1, 2}, {1, 256}, {1, 300}, {2, 0}, {2, 1}, {256, 0}};
+  std::vector<uint8_t> r(20, 0);
+  uint16_t status = Call(kOpGetFirst, block, r, 0);
+  for (auto [f, n] : order) {
+    ASSERT_EQ(status, kStatusSuccess);
+    EXPECT_EQ(GetLe16(r.data()), f);
+    EXPECT_EQ(GetLe16(r.data() + 2), n);
+    status = Call(kOpGetNext, block, r, 0);
+  }
+  EXPECT_EQ(status, kStatusEndOfFile);
+  r = line(2, 0);
+  ASSERT_EQ(Call(kOpGetLess, block, r, 0), kStatusSuccess);
+  EXPECT_EQ(r, line(1, 300));
+  r = line(1, 999);
+  ASSERT_EQ(Call(kOpGetGreaterOrEqual, block, r, 0), kStatusSuccess);
+  EXPECT_EQ(r, line(2, 0));
+  r = line(255, 65535);
+  ASSERT_EQ(Call(kOpGetGreater, block, r, 0), kStatusSuccess);
+  EXPECT_EQ(r, line(256, 0));
+}
+
 TEST_F(RecmgrOps, UpdateOfAModifiableKeyDeletesAndInsertsTheRecord) {
   PositionBlock& block = Parties({party("C1", "Jones"), party("C3", "Smith")});
   std::vector<uint8_t> r = party("C1", "");
@@ -354,6 +389,13 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(junk.file, pf::kNoFile);
 
   ASSERT_EQ(Create("C:\\GOOD.DAT", kPartySpec), kStatusSuccess);
+  PositionBlock& holder = NewBlock("C:\\GOOD.DAT");
+  ASSERT_EQ(Open(holder, kOpenExclusive), kStatusSuccess);
+  PositionBlock& second = NewBlock("C:\\GOOD.DAT");
+  EXPECT_EQ(Open(second), kStatusFileInUse);
+  EXPECT_EQ(second.file, pf::kNoFile);
+  ASSERT_EQ(RECMGR(kOpClose, holder, nullptr, 0, 0), kStatusSuccess);
+
   std::ofstream(folder_ / "DONOTUSE.TRN") << "x";
   PositionBlock& during = NewBlock("C:\\GOOD.DAT");
   EXPECT_EQ(Open(during), kStatusTransactionActive);
