@@ -95,6 +95,8 @@ const BadSource kBadSources[] = {
     {"duplicate control id", "a.dlg",
      "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10\n  PUSHBUTTON \"&Ok\" 3 1 20 20 10\nEND\n",
      "a.dlg:3: error: control id 3 is already used in dialog 5 at "},
+    {"dialog units beyond 16 bits", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 40000 10\nEND\n",
+     "a.dlg:2: error: control size must not be negative and every value within -32768..32767"},
     {"unknown style", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50 STYLE WS_POPUP|WS_CAPTON\nEND\n",
      "a.dlg:1: error: unknown style 'WS_CAPTON'"},
     {"unknown control style", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10 WS_TABSTOP | ES_BOGUS\nEND\n",
