@@ -19,6 +19,7 @@
 #include "platform/win/standard_controls.h"
 #include "platform/win/standard_controls_internal.h"
 #include "platform/win/standard_controls_paint.h"
+#include "platform/win/window_internal.h"
 
 namespace zan::controls {
 namespace {
@@ -68,6 +69,7 @@ void Close(HWND hwnd) {
   if (popup == 0) return;
   w.popup = 0;
   PopupOwners().erase(popup);
+  if (GetCapture() == hwnd || GetCapture() == popup) ReleaseCapture();
   DestroyWindow(popup);
   Repaint(hwnd);
 }
@@ -93,7 +95,36 @@ void Open(HWND hwnd) {
     SendMessage(popup, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.text.c_str()));
   SendMessage(popup, LB_SETCURSEL, static_cast<WPARAM>(again.model.selection), 0);
   ShowWindow(popup, SW_SHOWNA);
+  // While the list is open the combo holds the mouse, so that a click in the list
+  // neither activates the popup nor takes the focus from the combo (which would close
+  // it); the combo hands presses inside the list on to it.
+  SetCapture(hwnd);
   Repaint(hwnd);
+}
+
+// A press while the list is open (combo client coordinates): inside the list it goes to
+// the list, which chooses on release; anywhere else it closes the list.
+void PressWhileOpen(HWND hwnd, LPARAM lParam) {
+  const HWND popup = State(hwnd).popup;
+  POINT p{static_cast<short>(LOWORD(static_cast<DWORD>(lParam))), static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
+  MapWindowPoints(hwnd, popup, &p, 1);
+  RECT list;
+  GetClientRect(popup, &list);
+  if (p.x >= list.left && p.x < list.right && p.y >= list.top && p.y < list.bottom) {
+    SendMessage(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    return;
+  }
+  // On the list's scroll bar: scroll it, and keep the mouse afterwards.
+  POINT screen = p;
+  ClientToScreen(popup, &screen);
+  RECT frame;
+  GetWindowRect(popup, &frame);
+  if (screen.x >= frame.left && screen.x < frame.right && screen.y >= frame.top && screen.y < frame.bottom) {
+    zan::win::TrackWindowScrollBar(popup, SB_VERT, screen);
+    if (IsWindow(hwnd) && State(hwnd).popup == popup) SetCapture(hwnd);
+    return;
+  }
+  Close(hwnd);
 }
 
 // The user chose line `index` (from the keyboard or the list).
@@ -243,10 +274,12 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      if (State(hwnd).popup != 0) {
+        PressWhileOpen(hwnd, lParam);
+        return 0;
+      }
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd)) return 0;
-      if (State(hwnd).popup != 0) Close(hwnd);
-      else Open(hwnd);
+      if (IsWindow(hwnd)) Open(hwnd);
       return 0;
     case WM_SYSKEYDOWN:
       if ((wParam == VK_DOWN || wParam == VK_UP) && AltDown()) {

@@ -129,6 +129,20 @@ int CaretX(HDC hdc, const EditWindow& w) {
   return TextWidth(hdc, shown.data(), std::min(column, shown.size()));
 }
 
+// A multi-line edit without ES_AUTOHSCROLL wraps its lines at the width of its field.
+void Rewrap(HWND hwnd, EditWindow& w) {
+  if (!IsMulti(w) || HasStyle(hwnd, ES_AUTOHSCROLL)) {
+    w.model.wrap.clear();
+    return;
+  }
+  const RECT rc = ClientRect(hwnd);
+  EditDc dc(hwnd, FontOf(hwnd, w));
+  if (dc.get() == 0) return;
+  const HDC hdc = dc.get();
+  EditWrap(w.model, rc.right - rc.left - 2 * kMarginX - 1,
+           [hdc](std::string_view piece) { return TextWidth(hdc, piece.data(), piece.size()); });
+}
+
 // A multi-line edit with WS_VSCROLL shows its first visible line on the bar.
 void UpdateScrollBar(HWND hwnd, const EditWindow& w) {
   if (!IsMulti(w) || !HasStyle(hwnd, WS_VSCROLL)) return;
@@ -201,6 +215,7 @@ void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 void AfterChange(HWND hwnd, const EditChange& change) {
   if (change.text_changed || change.selection_changed) {
     EditWindow& w = State(hwnd);
+    if (change.text_changed) Rewrap(hwnd, w);
     KeepCaretLineVisible(hwnd, w);
     w.scroll_to_caret = true;
     Repaint(hwnd);
@@ -331,6 +346,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+      Rewrap(hwnd, State(hwnd));
       State(hwnd).creating = false;
       UpdateScrollBar(hwnd, State(hwnd));
       return 0;
@@ -344,6 +360,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;  // WM_PAINT fills the whole field
     case WM_SIZE: {
       EditWindow& w = State(hwnd);
+      Rewrap(hwnd, w);
       KeepCaretLineVisible(hwnd, w);
       w.scroll_to_caret = true;
       Repaint(hwnd);
@@ -354,6 +371,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EditSetText(w.model, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
       w.scroll_x = 0;
       w.first_line = 0;
+      Rewrap(hwnd, w);
       DefWindowProc(hwnd, msg, wParam, lParam);  // the window manager's copy, for tools
       UpdateScrollBar(hwnd, State(hwnd));
       Repaint(hwnd);
@@ -371,6 +389,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w.font = static_cast<HFONT>(wParam);
       w.line_height = 0;
       w.scroll_to_caret = true;
+      Rewrap(hwnd, w);
       if (LOWORD(static_cast<DWORD>(lParam))) Repaint(hwnd);
       return 0;
     }

@@ -46,10 +46,7 @@ size_t WordRight(const EditState& s, size_t at) {
 size_t LineStartOf(const EditState& s, size_t at) {
   return EditLineIndex(s, EditLineFromChar(s, at));
 }
-size_t LineEndOf(const EditState& s, size_t at) {
-  const size_t line = EditLineFromChar(s, at);
-  return EditLineIndex(s, line) + EditLineLength(s, line);
-}
+size_t LineEndOf(const EditState& s, size_t at) { return EditLineEnd(s, EditLineFromChar(s, at)); }
 
 // Up/Down/Page: `delta` lines away at the goal column, stopping at the first/last line.
 size_t LineMove(EditState& s, size_t at, long delta) {
@@ -58,7 +55,7 @@ size_t LineMove(EditState& s, size_t at, long delta) {
   const long last = static_cast<long>(EditLineCount(s)) - 1;
   const long target = std::clamp(static_cast<long>(line) + delta, 0L, last);
   const size_t t = static_cast<size_t>(target);
-  return EditLineIndex(s, t) + std::min(s.goal_column, EditLineLength(s, t));
+  return std::min(EditLineIndex(s, t) + s.goal_column, EditLineEnd(s, t));
 }
 
 EditChange MoveCaret(EditState& s, size_t to, bool extend, bool keep_goal) {

@@ -130,6 +130,7 @@ EditChange EditUndo(EditState& s) {
 
 size_t EditLineCount(const EditState& s) {
   if (!IsMulti(s)) return 1;
+  if (!s.wrap.empty()) return s.wrap.size();
   size_t count = 1;
   for (size_t at = s.text.find("\r\n"); at != std::string::npos; at = s.text.find("\r\n", at + 2)) ++count;
   return count;
@@ -138,6 +139,8 @@ size_t EditLineCount(const EditState& s) {
 size_t EditLineFromChar(const EditState& s, size_t index) {
   if (!IsMulti(s)) return 0;
   index = std::min(index, s.text.size());
+  if (!s.wrap.empty())
+    return static_cast<size_t>(std::upper_bound(s.wrap.begin(), s.wrap.end(), index) - s.wrap.begin()) - 1;
   size_t line = 0;
   for (size_t at = s.text.find("\r\n"); at != std::string::npos && at + 2 <= index;
        at = s.text.find("\r\n", at + 2))
@@ -148,6 +151,7 @@ size_t EditLineFromChar(const EditState& s, size_t index) {
 size_t EditLineIndex(const EditState& s, size_t line) {
   if (line == 0) return 0;
   if (!IsMulti(s)) return std::string::npos;
+  if (!s.wrap.empty()) return line < s.wrap.size() ? std::min(s.wrap[line], s.text.size()) : std::string::npos;
   size_t at = 0;
   for (size_t n = 0; n < line; ++n) {
     at = s.text.find("\r\n", at);
@@ -166,8 +170,58 @@ std::string_view EditLineText(const EditState& s, size_t line) {
   if (start == std::string::npos) return {};
   std::string_view text(s.text);
   if (!IsMulti(s)) return text;
-  const size_t end = text.find("\r\n", start);
-  return text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+  size_t end = text.find("\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  if (!s.wrap.empty() && line + 1 < s.wrap.size()) end = std::min(end, std::max(start, std::min(s.wrap[line + 1], text.size())));
+  return text.substr(start, end - start);
+}
+
+size_t EditLineEnd(const EditState& s, size_t line) {
+  const size_t start = EditLineIndex(s, line);
+  if (start == std::string::npos) return s.text.size();
+  const size_t length = EditLineLength(s, line);
+  const size_t end = start + length;
+  const bool soft = !s.wrap.empty() && line + 1 < s.wrap.size() && s.wrap[line + 1] == end;
+  return soft && length > 0 ? end - 1 : end;
+}
+
+void EditWrap(EditState& s, int width, const EditMeasure& measure) {
+  s.wrap.clear();
+  if (!IsMulti(s) || width <= 0) return;
+  const std::string_view text(s.text);
+  size_t start = 0;
+  s.wrap.push_back(0);
+  while (true) {
+    size_t hard = text.find("\r\n", start);
+    if (hard == std::string_view::npos) hard = text.size();
+    // Break the piece [start, hard) into display lines.
+    size_t from = start;
+    while (hard - from > 0 && measure(text.substr(from, hard - from)) > width) {
+      // The longest prefix that fits (at least one character).
+      size_t lo = 1, hi = hard - from;
+      while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (measure(text.substr(from, mid)) <= width) lo = mid;
+        else hi = mid - 1;
+      }
+      size_t cut = from + lo;
+      if (cut >= hard) break;
+      // Prefer breaking after a blank within the part that fits; a blank right at the
+      // cut stays on this line.
+      if (text[cut] != ' ') {
+        const size_t blank = text.substr(from, lo).find_last_of(' ');
+        if (blank != std::string_view::npos && blank > 0) cut = from + blank + 1;
+      } else {
+        while (cut < hard && text[cut] == ' ') ++cut;
+      }
+      if (cut >= hard) break;
+      s.wrap.push_back(cut);
+      from = cut;
+    }
+    if (hard >= text.size()) break;
+    start = hard + 2;
+    s.wrap.push_back(start);
+  }
 }
 
 bool EditCheck(const EditState& s) {

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <functional>
 
 #include "platform/win/win_types.h"
 
@@ -43,6 +45,10 @@ struct EditState {
   size_t goal_column = std::string::npos;
   // Lines a Page Up/Down moves (the control sets it from its height); at least 1.
   size_t page_lines = 1;
+  // Word wrap of a multi-line edit: the start of every display line (wrap[0] == 0), set
+  // by EditWrap; empty when lines end only at CR LF. The control re-wraps after every
+  // change of the text, the width or the font.
+  std::vector<size_t> wrap;
   // One level of undo (EM_UNDO, Ctrl+Z): the text and selection before the last change.
   bool can_undo = false;
   std::string undo_text;
@@ -99,13 +105,25 @@ EditChange EditKeyDown(EditState& s, WPARAM key, KeyModifiers mods, std::string&
 // EM_UNDO: swaps the text and selection with the ones kept before the last change.
 EditChange EditUndo(EditState& s);
 
-// Lines (a single-line edit has one). Lines count from 0; indexes are character
-// positions in the text.
+// Lines (a single-line edit has one): the display lines when the edit wraps, else the
+// CR LF lines. Lines count from 0; indexes are character positions in the text. An
+// index where a line wraps belongs to the line it starts.
 size_t EditLineCount(const EditState& s);
 size_t EditLineFromChar(const EditState& s, size_t index);
 size_t EditLineIndex(const EditState& s, size_t line);  // npos past the last line
 size_t EditLineLength(const EditState& s, size_t line);  // without the CR LF
 std::string_view EditLineText(const EditState& s, size_t line);
+
+// The last caret position on a display line: its end, or on a line that wraps, just
+// before the character where it wraps (so that End and Down stay on that line).
+size_t EditLineEnd(const EditState& s, size_t line);
+
+// Breaks the lines of a multi-line edit into display lines no wider than `width`:
+// after the last blank that fits, or inside a word longer than the width (at least one
+// character a line). `measure` answers the width of a piece of text. A width of 0 or
+// less, or a single-line edit, removes the wrap.
+using EditMeasure = std::function<int(std::string_view)>;
+void EditWrap(EditState& s, int width, const EditMeasure& measure);
 
 // True when the invariants above hold (for tests and debug checks).
 bool EditCheck(const EditState& s);

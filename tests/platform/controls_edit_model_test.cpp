@@ -250,5 +250,54 @@ TEST(EditModel, Lines) {
   EXPECT_EQ(EditLineText(one, 0), "a\r\nb");
 }
 
+// Word wrap with every character one unit wide.
+int Units(std::string_view text) { return static_cast<int>(text.size()); }
+
+struct WrapCase {
+  const char* text;
+  int width;
+  std::vector<std::string> lines;
+};
+
+TEST(EditModel, WrapBreaksAfterBlanksAndInsideLongWords) {
+  const WrapCase cases[] = {
+      {"short", 10, {"short"}},
+      {"the quick brown fox", 10, {"the quick ", "brown fox"}},
+      {"abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
+      {"one two\r\nthree four five", 10, {"one two", "three four ", "five"}},  // the blank at the cut stays on its line
+      {"a\r\n\r\nb", 10, {"a", "", "b"}},
+      {"", 10, {""}},
+  };
+  for (const WrapCase& c : cases) {
+    EditState s;
+    s.lines = EditLines::Multi;
+    EditSetText(s, c.text);
+    EditWrap(s, c.width, Units);
+    std::vector<std::string> got;
+    for (size_t i = 0; i < EditLineCount(s); ++i) got.emplace_back(EditLineText(s, i));
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
+}
+
+TEST(EditModel, KeysFollowTheWrappedLines) {
+  EditState s;
+  s.lines = EditLines::Multi;
+  EditSetText(s, "the quick brown fox");  // "the quick " / "brown fox"
+  EditWrap(s, 10, Units);
+  std::string clipboard;
+  (void)EditKeyDown(s, VK_END, {}, clipboard);
+  EXPECT_EQ(s.caret, 9u);  // before the blank where the line wraps, still on line 0
+  EXPECT_EQ(EditLineFromChar(s, s.caret), 0u);
+  (void)EditKeyDown(s, VK_DOWN, {}, clipboard);
+  EXPECT_EQ(s.caret, 19u);  // the same column on the next display line, capped at its end
+  (void)EditKeyDown(s, VK_HOME, {}, clipboard);
+  EXPECT_EQ(s.caret, 10u);
+  (void)EditKeyDown(s, VK_UP, {}, clipboard);
+  EXPECT_EQ(s.caret, 0u);
+  EXPECT_EQ(EditLineIndex(s, 1), 10u);
+  EditWrap(s, 0, Units);  // no width: the CR LF lines again
+  EXPECT_EQ(EditLineCount(s), 1u);
+}
+
 }  // namespace
 }  // namespace zan::controls

@@ -24,12 +24,21 @@ struct Notification {
   bool operator==(const Notification&) const = default;
 };
 using Log = std::vector<Notification>;
+// Scroll messages are logged as notifications of these pseudo ids, the SB_ code as code.
+constexpr int kVScroll = -1;
+constexpr int kHScroll = -2;
 
 // The parent records WM_COMMAND notifications in the log its GWL_USERDATA points at.
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) {
     auto* log = reinterpret_cast<Log*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
     if (log != nullptr) log->push_back(Notification{wParam, HIWORD(static_cast<DWORD>(lParam))});
+    return 0;
+  }
+  if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
+    auto* log = reinterpret_cast<Log*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
+    if (log != nullptr) log->push_back(Notification{msg == WM_VSCROLL ? kVScroll : kHScroll, wParam});
+    if (msg == WM_VSCROLL && wParam == SB_LINEDOWN) SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + 1, TRUE);
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -208,6 +217,25 @@ TEST_F(ControlsWindow, EditStylesAndDialogCodes) {
   EXPECT_EQ(Text(fixed), "fixed!");
 }
 
+TEST_F(ControlsWindow, MultiLineEditWrapsWordsUnlessItScrolls) {
+  const char* text = "Net thirty days from the invoice date, two percent off within ten days";
+  const HWND wraps = Child("EDIT", text, ES_MULTILINE | WS_BORDER, 1, 10, 10, 120, 80);
+  const HWND scrolls = Child("EDIT", text, ES_MULTILINE | ES_AUTOHSCROLL | WS_BORDER, 2, 10, 100, 120, 80);
+  const LRESULT lines = SendMessage(wraps, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GE(lines, 3);
+  EXPECT_EQ(SendMessage(scrolls, EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(Text(wraps), text);  // wrapping never changes the text
+  // Each display line starts with a word.
+  for (LRESULT line = 1; line < lines; ++line) {
+    const LRESULT index = SendMessage(wraps, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(text[index - 1], ' ') << line;
+  }
+  // A wider field takes fewer lines.
+  MoveWindow(wraps, 10, 10, 360, 80, TRUE);
+  EXPECT_LT(SendMessage(wraps, EM_GETLINECOUNT, 0, 0), lines);
+}
+
 TEST_F(ControlsWindow, DerivedEditPassesMessagesToItsBase) {
   WNDCLASS base;
   ASSERT_TRUE(GetClassInfo(0, "EDIT", &base));
@@ -290,6 +318,18 @@ TEST_F(ControlsWindow, AutoRadioButtonsUncheckTheirGroup) {
   EXPECT_TRUE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_FOCUS);
 }
 
+// Disabled until the window manager's hit test passes a point that a transparent window
+// (HTTRANSPARENT: group boxes, labels) declines to the sibling below it; it gives the
+// point to the parent today, so a button inside a group box cannot be clicked.
+TEST_F(ControlsWindow, DISABLED_ClicksPassThroughAGroupBoxToTheButtonsInside) {
+  // As in dialog templates: the group box comes first, so it lies above its buttons.
+  Child("BUTTON", "&Type", BS_GROUPBOX, 60, 5, 5, 200, 80);
+  const HWND inside = Child("BUTTON", "&Hourly", BS_AUTORADIOBUTTON | WS_GROUP, 61, 15, 25, 120, 20);
+  Click(inside, 5, 10, 30000);
+  EXPECT_EQ(SendMessage(inside, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(log_, (Log{{61, BN_CLICKED}}));
+}
+
 TEST_F(ControlsWindow, CheckBoxToggledBySpaceAndMouse) {
   const HWND box = Child("BUTTON", "&Use Standard", BS_AUTOCHECKBOX | WS_TABSTOP, 21, 10, 10, 150, 20);
   const HWND plain = Child("BUTTON", "Plain", BS_CHECKBOX, 22, 10, 40, 150, 20);
@@ -359,6 +399,106 @@ TEST_F(ControlsWindow, ComboBoxDropDownList) {
   EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(log_, (Log{{41, CBN_SELCHANGE}}));
   EXPECT_EQ(SendMessage(combo, CB_SELECTSTRING, 0xFFFF, reinterpret_cast<LPARAM>("mon")), 0);
+}
+
+TEST_F(ControlsWindow, WindowScrollBarArrowAndThumb) {
+  const HWND view = CreateWindow("ControlsTestParent", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10,
+                                 200, 150, parent_, static_cast<HMENU>(70), 0, nullptr);
+  ASSERT_NE(view, 0);
+  Log view_log;
+  SetWindowLongPtr(view, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&view_log));
+  SetScrollRange(view, SB_VERT, 0, 10, TRUE);
+  RECT client, window;
+  GetClientRect(view, &client);
+  GetWindowRect(view, &window);
+  // The down arrow: bottom of the bar right of the client area (client coordinates).
+  Click(view, client.right + 8, client.bottom - 4, 40000);
+  EXPECT_EQ(view_log, (Log{{kVScroll, SB_LINEDOWN}, {kVScroll, SB_ENDSCROLL}}));
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 1);
+  // Drag the thumb to the bottom: thumb tracks, then its final position.
+  view_log.clear();
+  POINT thumb{client.right + 8, 17 + 17 / 2 + 8};  // inside the thumb near the top (pos 1)
+  POINT bottom{client.right + 8, client.bottom + 40};
+  ClientToScreen(view, &thumb);
+  ClientToScreen(view, &bottom);
+  for (auto [kind, p] : {std::pair{InputEvent::Kind::MouseDown, thumb}, std::pair{InputEvent::Kind::MouseMove, bottom},
+                         std::pair{InputEvent::Kind::MouseUp, bottom}}) {
+    InputEvent e;
+    e.kind = kind;
+    e.button = InputEvent::Button::Left;
+    e.x = p.x;
+    e.y = p.y;
+    e.time = 50000;
+    PostInputEvent(e);
+  }
+  Pump();
+  EXPECT_EQ(view_log, (Log{{kVScroll, SB_THUMBTRACK}, {kVScroll, SB_THUMBPOSITION}, {kVScroll, SB_ENDSCROLL}}));
+  SetWindowLongPtr(view, GWL_USERDATA, 0);
+}
+
+TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
+  const HWND list = Child("LISTBOX", "", WS_VSCROLL | WS_BORDER, 71, 10, 10, 200, 80);
+  for (int i = 0; i < 30; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  int min = 0, max = 0;
+  GetScrollRange(list, SB_VERT, &min, &max);
+  EXPECT_GT(max, 20);
+  RECT client;
+  GetClientRect(list, &client);
+  Click(list, client.right + 8, client.bottom - 4, 60000);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+  SendMessage(list, LB_SETCURSEL, 29, 0);  // selecting shows the line
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), max);
+}
+
+TEST_F(ControlsWindow, ScrollBarControlNotifiesItsParent) {
+  const HWND bar = Child("SCROLLBAR", "", SBS_HORZ, 72, 10, 10, 200, 17);
+  SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+  SetScrollPos(bar, SB_CTL, 50, TRUE);
+  Click(bar, 195, 8, 70000);   // the right arrow
+  Click(bar, 30, 8, 80000);    // the track left of the thumb
+  EXPECT_EQ(log_, (Log{{kHScroll, SB_LINEDOWN}, {kHScroll, SB_ENDSCROLL}, {kHScroll, SB_PAGEUP}, {kHScroll, SB_ENDSCROLL}}));
+}
+
+TEST_F(ControlsWindow, EditMousePlacesTheCaretAndSelects) {
+  const HWND edit = Child("EDIT", "alpha beta", WS_BORDER, 73, 10, 10, 200, 22);
+  Click(edit, 190, 8, 90000);  // right of the text: the end
+  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), static_cast<LRESULT>(MAKELONG(10, 10)));
+  Click(edit, 1, 8, 95000);  // the start
+  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), static_cast<LRESULT>(MAKELONG(0, 0)));
+  Click(edit, 1, 8, 95100);  // a double click selects the word
+  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), static_cast<LRESULT>(MAKELONG(0, 5)));
+  EXPECT_EQ(GetFocus(), edit);
+}
+
+TEST_F(ControlsWindow, ComboBoxListDropsDownAndAClickChooses) {
+  const HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_TABSTOP, 42, 10, 10, 150, 120);
+  for (const char* t : {"Monthly", "Weekly", "Daily"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  Click(combo, 140, 5, 100000);
+  // The open list is a popup window below the combo.
+  RECT combo_rect;
+  GetWindowRect(combo, &combo_rect);
+  const HWND popup = WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5});
+  ASSERT_NE(popup, 0);
+  ASSERT_NE(popup, parent_);
+  EXPECT_EQ(SendMessage(popup, LB_GETCOUNT, 0, 0), 3);
+  RECT item;
+  SendMessage(popup, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  log_.clear();
+  Click(popup, 10, (item.top + item.bottom) / 2, 110000);
+  EXPECT_FALSE(IsWindow(popup));  // chosen: the list closes
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Codes(42), (Log{{42, CBN_SELCHANGE}}));
+  EXPECT_EQ(GetFocus(), combo);
+  // F4 opens it from the keyboard, Escape closes it.
+  Key(VK_F4);
+  EXPECT_NE(WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5}), parent_);
+  Key(VK_ESCAPE, '\x1b');
+  EXPECT_EQ(WindowFromPoint(POINT{combo_rect.left + 5, combo_rect.bottom + 5}), parent_);
 }
 
 // The pixel at client point (x, y) of `hwnd` in its top-level frame, as 0x00RRGGBB.
