@@ -24,3 +24,13 @@ int DefaultMessageBoxAnswer(UINT style);
 // A presenter that writes "caption: text" to standard error and answers `answer` when
 // the box has that button, otherwise the box's default (for command-line tools).
 MessageBoxPresenter StderrMessageBoxPresenter(int answer = 0);
+
+// The message boxes showing now, innermost last (for the robot and the accessibility
+// layer): the text, caption and style each was asked with.
+struct ShownMessageBox {
+  std::string text;
+  std::string caption;
+  UINT style = 0;
+};
+int ShownMessageBoxCount();
+const ShownMessageBox* ShownMessageBoxAt(int index);  // 0 = outermost

@@ -1,6 +1,7 @@
 // The presenter seam of MessageBox and the answers boxes give without a user.
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "platform/win/message_box.h"
 
@@ -21,6 +22,11 @@ bool has_button(UINT style, int answer) {
     case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
     default: return false;
   }
+}
+
+std::vector<ShownMessageBox>& shown_boxes() {
+  static std::vector<ShownMessageBox> boxes;
+  return boxes;
 }
 
 }  // namespace
@@ -55,6 +61,15 @@ MessageBoxPresenter StderrMessageBoxPresenter(int answer) {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   const std::string t = text ? text : "";
   const std::string c = caption ? caption : "";
-  if (current_presenter()) return current_presenter()(owner, t, c, style);
-  return ShowMessageBoxDialog(owner, t, c, style);
+  shown_boxes().push_back({t, c, style});
+  int answer = current_presenter() ? current_presenter()(owner, t, c, style) : ShowMessageBoxDialog(owner, t, c, style);
+  shown_boxes().pop_back();
+  return answer;
+}
+
+int ShownMessageBoxCount() { return static_cast<int>(shown_boxes().size()); }
+
+const ShownMessageBox* ShownMessageBoxAt(int index) {
+  if (index < 0 || index >= ShownMessageBoxCount()) return nullptr;
+  return &shown_boxes()[static_cast<size_t>(index)];
 }

@@ -11,10 +11,15 @@ using BOOL = int;
 using BYTE = uint8_t;
 using WORD = uint16_t;
 using DWORD = uint32_t;
-using UINT = uint16_t;   // message numbers and 16-bit values
-using WPARAM = uint16_t; // the 16-bit parameter
-using LPARAM = int32_t;  // the 32-bit parameter
-using LRESULT = int32_t;
+using UINT = uint16_t;    // message numbers and 16-bit values
+using WPARAM = uint16_t;  // the 16-bit parameter
+using LONG = int32_t;
+// The "32-bit parameter" and results are pointer-sized on this host so that texts and
+// structures can be passed by address (WM_SETTEXT, LB_ADDSTRING, WM_CREATE ...).
+// Packed values (control and notification, atoms) use the low 32 bits as documented.
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using LONG_PTR = intptr_t;
 
 using HANDLE = uint16_t;
 using HWND = uint16_t;
@@ -40,6 +45,11 @@ constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
+constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
+
+// Resource names are texts or numbers; a number travels as a small pointer value.
+inline const char* MAKEINTRESOURCE(UINT id) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(id)); }
+inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
 
 struct POINT {
   int x = 0;

@@ -68,3 +68,44 @@ bool parse_int(const std::string& text, long* value) {
 }
 
 }  // namespace rescomp
+
+#include <fstream>
+#include <sstream>
+
+#include "diagnostics.h"
+
+namespace rescomp {
+
+bool read_source_lines(const std::string& path, std::vector<SourceLine>* lines) {
+  std::ifstream in(path);
+  if (!in) {
+    report_error(path, 0, "cannot read the file");
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    SourceLine src;
+    src.number = number;
+    std::string err;
+    if (!split_line(line, &src.words, &err)) {
+      report_error(path, number, err);
+      continue;
+    }
+    if (!src.words.empty()) lines->push_back(std::move(src));
+  }
+  return true;
+}
+
+bool read_file_bytes(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  *bytes = s.str();
+  return true;
+}
+
+}  // namespace rescomp

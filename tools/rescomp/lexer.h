@@ -19,4 +19,17 @@ bool split_line(const std::string& line, std::vector<Word>* words, std::string* 
 // Parses a decimal (or 0x hexadecimal) integer, possibly negative; false when not a number.
 bool parse_int(const std::string& text, long* value);
 
+// A source file as its non-empty lines, split into words.
+struct SourceLine {
+  int number = 0;
+  std::vector<Word> words;
+};
+
+// Reads and splits a whole file; lines that do not split are reported and left out.
+// Answers false (reported) when the file cannot be read.
+bool read_source_lines(const std::string& path, std::vector<SourceLine>* lines);
+
+// Reads a whole file as bytes; false when it cannot be read.
+bool read_file_bytes(const std::string& path, std::string* bytes);
+
 }  // namespace rescomp

@@ -1,17 +1,33 @@
 // zan-rescomp: compiles the text resources of resources/ into one C++ source of tables.
 //
-//   zan-rescomp --out FILE.cpp --root SRC --resources FILES... --code FILES...
+//   zan-rescomp --out FILE.cpp [--root SRC] [--classes FILE] [--depfile FILE]
+//               --resources FILES... --code FILES...
 //
-// Each fault (a duplicate id, a malformed line, a text the code names but the table
-// lacks) is reported with its file and line; any fault fails the build.
+// Sources by extension: .str strings, .dlg dialogs, .menu menus, .icon icons, .form FORM
+// programs, .asset ASSET listings (formats in the readers' headers). The window classes
+// that dialogs may use besides the standard ones come from --classes, or else from
+// SRC/resources/classes.txt. --depfile writes the files read beyond the listed sources
+// (asset files, the class list) as a make-style dependency file.
+//
+// Each fault (a duplicate id, a malformed line, an unknown class or style, a control
+// outside its dialog, a text the code names but the table lacks) is reported with its
+// file and line; any fault fails the build and nothing is written.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "code_references.h"
 #include "diagnostics.h"
+#include "dialog_file.h"
+#include "emit.h"
+#include "icon_file.h"
+#include "menu_file.h"
+#include "model.h"
+#include "raw_files.h"
 #include "string_table.h"
 
 namespace {
@@ -20,49 +36,52 @@ bool ends_with(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string cpp_literal(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32 || c >= 127) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
+// Writes `text` to `path` only when it differs, so that unchanged tables relink nothing.
+bool write_if_changed(const std::string& path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::stringstream previous;
+  previous << old.rdbuf();
+  if (old && previous.str() == text) return true;
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f.flush()) return false;
   }
-  return out + "\"";
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
 }
 
-void write_strings(std::ostream& out, const rescomp::StringTable& table) {
-  out << "const StringResource kStrings[] = {\n";
-  for (const auto& [id, src] : table) out << "  {" << id << ", " << cpp_literal(src.text) << "},\n";
-  if (table.empty()) out << "  {0, nullptr},\n";
-  out << "};\nconst std::size_t kStringCount = " << table.size() << ";\n\n";
+std::string depfile_escape(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out_path;
-  std::vector<std::string> resources, code;
+  std::string out_path, root, classes_path, depfile;
+  std::vector<std::string> sources, code;
   std::vector<std::string>* list = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) {
-      out_path = argv[++i];
-      list = nullptr;
-    } else if (a == "--root" && i + 1 < argc) {
-      ++i;
+    std::string* option = a == "--out" ? &out_path : a == "--root" ? &root : a == "--classes" ? &classes_path
+                                       : a == "--depfile"                    ? &depfile
+                                                                             : nullptr;
+    if (option != nullptr && i + 1 < argc) {
+      *option = argv[++i];
       list = nullptr;
     } else if (a == "--resources") {
-      list = &resources;
+      list = &sources;
     } else if (a == "--code") {
       list = &code;
-    } else if (list) {
+    } else if (list != nullptr && a.rfind("--", 0) != 0) {
       list->push_back(a);
     } else {
       std::fprintf(stderr, "zan-rescomp: unexpected argument %s\n", a.c_str());
@@ -70,38 +89,54 @@ int main(int argc, char** argv) {
     }
   }
   if (out_path.empty()) {
-    std::fprintf(stderr, "usage: zan-rescomp --out FILE --resources FILES... --code FILES...\n");
+    std::fprintf(stderr,
+                 "usage: zan-rescomp --out FILE [--root SRC] [--classes FILE] [--depfile FILE] "
+                 "--resources FILES... --code FILES...\n");
     return 2;
   }
+  if (classes_path.empty() && !root.empty()) classes_path = root + "/resources/classes.txt";
 
-  rescomp::StringTable strings;
-  for (const auto& path : resources) {
-    if (ends_with(path, ".str")) rescomp::read_string_file(path, &strings);
+  rescomp::Resources res;
+  if (!classes_path.empty()) rescomp::read_class_list(classes_path, &res);
+  for (const auto& path : sources) {
+    if (ends_with(path, ".str")) {
+      rescomp::read_string_file(path, &res.strings);
+    } else if (ends_with(path, ".dlg")) {
+      rescomp::read_dialog_file(path, &res);
+    } else if (ends_with(path, ".menu")) {
+      rescomp::read_menu_file(path, &res);
+    } else if (ends_with(path, ".icon")) {
+      rescomp::read_icon_file(path, &res);
+    } else if (ends_with(path, ".form")) {
+      rescomp::read_form_file(path, &res);
+    } else if (ends_with(path, ".asset")) {
+      rescomp::read_asset_listing(path, &res);
+    } else {
+      rescomp::report_error(path, 0, "unknown kind of resource source");
+    }
   }
+  rescomp::check_resources(res);
 
   std::vector<rescomp::CodeReference> refs;
   for (const auto& path : code) rescomp::scan_code_file(path, &refs);
   for (const auto& r : refs) {
-    if (!strings.count(r.id)) rescomp::report_error(r.file, r.line, "message " + std::to_string(r.id) + " has no text in resources/");
+    if (!res.strings.count(r.id)) rescomp::report_error(r.file, r.line, "message " + std::to_string(r.id) + " has no text in resources/");
   }
 
-  if (rescomp::error_count() > 0) return 1;
+  if (rescomp::error_count() > 0) {
+    std::fprintf(stderr, "zan-rescomp: %d error(s); no tables written\n", rescomp::error_count());
+    return 1;
+  }
 
-  std::ostringstream out;
-  out << "// Generated by zan-rescomp from resources/. Do not edit.\n"
-      << "#include \"platform/win/resource_data.h\"\n\nnamespace zan::resdata {\n\n";
-  write_strings(out, strings);
-  out << "}  // namespace zan::resdata\n";
-
-  // Write only when changed, so that an unchanged table does not relink everything.
-  std::ifstream old(out_path);
-  std::stringstream previous;
-  previous << old.rdbuf();
-  if (previous.str() != out.str()) {
-    std::ofstream f(out_path, std::ios::trunc);
-    f << out.str();
-    if (!f) {
-      std::fprintf(stderr, "zan-rescomp: cannot write %s\n", out_path.c_str());
+  if (!write_if_changed(out_path, rescomp::emit_tables(res))) {
+    std::fprintf(stderr, "zan-rescomp: cannot write %s\n", out_path.c_str());
+    return 1;
+  }
+  if (!depfile.empty()) {
+    std::string deps = depfile_escape(out_path) + ":";
+    for (const auto& in : res.inputs) deps += " \\\n  " + depfile_escape(in);
+    if (!write_if_changed(depfile, deps + "\n")) {
+      std::fprintf(stderr, "zan-rescomp: cannot write %s\n", depfile.c_str());
       return 1;
     }
   }

@@ -1,0 +1,9 @@
+// Global atoms: texts shared by number within the process, compared without regard to
+// case, reference counted. 0 means "no atom".
+#pragma once
+#include "platform/win/win_types.h"
+
+ATOM GlobalAddAtom(const char* text);
+ATOM GlobalFindAtom(const char* text);
+ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success
+UINT GlobalGetAtomName(ATOM atom, char* buffer, int size);

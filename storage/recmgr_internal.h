@@ -1,0 +1,52 @@
+// The pieces of RECMGR, one file per group of ops. Only the record manager's own files
+// include this header.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "storage/recmgr.h"
+
+namespace zan::recmgr_detail {
+
+// Parts of a keyed file.
+constexpr uint16_t kHighestPart = 8;
+constexpr uint16_t kSpecDataPart = 1;
+constexpr uint16_t kSpecIndexPart = 2;
+constexpr uint16_t kRecordDataPart = 3;
+constexpr uint16_t kFirstKeyPart = 4;
+constexpr uint16_t kSpecKeyLength = 2;
+
+// The status for the last error of `part`.
+[[nodiscard]] uint16_t StatusOfPart(pf::IHandle part);
+
+// recmgr_open.cpp
+[[nodiscard]] uint16_t OpenKeyedFile(PositionBlock& block, std::span<const uint8_t> data, int mode);
+[[nodiscard]] uint16_t CloseKeyedFile(PositionBlock& block);
+[[nodiscard]] uint16_t CreateKeyedFile(PositionBlock& block);
+[[nodiscard]] uint16_t StatKeyedFile(PositionBlock& block, std::span<uint8_t> data);
+
+// recmgr_records.cpp
+[[nodiscard]] uint16_t InsertRecord(PositionBlock& block, std::span<const uint8_t> data);
+[[nodiscard]] uint16_t UpdateRecord(PositionBlock& block, std::span<const uint8_t> data);
+[[nodiscard]] uint16_t DeleteRecord(PositionBlock& block);
+
+// recmgr_gets.cpp
+[[nodiscard]] uint16_t KeyedGet(PositionBlock& block, uint16_t op, LockRequest lock,
+                                std::span<uint8_t> data, int key);
+[[nodiscard]] uint16_t StepRecord(PositionBlock& block, uint16_t op, std::span<uint8_t> data);
+
+// recmgr_transaction.cpp
+[[nodiscard]] uint16_t BeginTransaction();
+[[nodiscard]] uint16_t EndTransaction();
+[[nodiscard]] uint16_t AbortTransaction();
+[[nodiscard]] uint16_t UnlockRecords(PositionBlock& block);
+// Keeps the record just read as the before-image while the file is enlisted.
+void KeepBeforeImage(PositionBlock& block, std::span<const uint8_t> record);
+enum class Change : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2 };
+// Notes a change of an enlisted file before it is made; `record` is the new record of an
+// insert, else the caller's buffer (used when there is no before-image).
+void LogChange(PositionBlock& block, Change change, std::span<const uint8_t> record);
+// Called by Close: forgets the block in the transaction.
+void ForgetBlock(PositionBlock& block);
+
+}  // namespace zan::recmgr_detail
