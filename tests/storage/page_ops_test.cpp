@@ -1,5 +1,8 @@
 // Edge cases of the operations: limits, errors with and without their messages, the
 // free-space bookkeeping, and what a refused or failed change leaves behind.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -296,6 +299,33 @@ TEST_F(PageOpsTest, OpenFileReasons) {
                          pf::Sharing::kExclusive, pf::CreateMode::kOpenExisting, &reason),
             pf::kNoFile);
   EXPECT_EQ(reason, pf::OpenFileReason::kBadHeader);
+}
+
+TEST_F(PageOpsTest, ExclusiveOpenInOneProcessIsAccessDeniedInAnother) {
+  pf::FHandle f = Open("C:\\BUSY.DAT");
+  ASSERT_NE(f, pf::kNoFile);
+  auto reason_in_child = [](pf::Access access, pf::Sharing sharing) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      pf::OpenFileReason reason;
+      pf::FHandle other = pf::OpenFile("C:\\BUSY.DAT", 8, pf::RecordKind::kFixedOnly, access,
+                                       sharing, pf::CreateMode::kOpenExisting, &reason);
+      _exit(other == pf::kNoFile ? static_cast<int>(reason) : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const int in_use = static_cast<int>(pf::OpenFileReason::kAccessDenied);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadWrite, pf::Sharing::kExclusive), in_use);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadOnly, pf::Sharing::kShared), in_use);
+  pf::CloseFile(f);
+  // Read-only shared opens share with each other.
+  f = Open("C:\\BUSY.DAT", pf::RecordKind::kFixedOnly, pf::Access::kReadOnly, pf::Sharing::kShared);
+  ASSERT_NE(f, pf::kNoFile);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadOnly, pf::Sharing::kShared), 0);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadWrite, pf::Sharing::kShared), in_use);
+  pf::CloseFile(f);
 }
 
 TEST_F(PageOpsTest, DiskFullForANewRecordIsErrorTwentyOneAndChangesNothing) {
