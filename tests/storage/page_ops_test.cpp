@@ -211,6 +211,53 @@ TEST_F(PageOpsTest, RefusedDuplicateLeavesTheFileExactlyAsBefore) {
   pf::CloseFile(f);
 }
 
+TEST_F(PageOpsTest, NextAndPreviousRefindTheSavedEntryAfterTheTreeChanged) {
+  pf::FHandle f = Open("C:\\REFIND.DAT");
+  pf::IHandle data = pf::OpenDataPart(f, 1, 8, pf::CreateMode::kCreate);
+  pf::IHandle key = pf::OpenIndexPart(f, 2, data, pf::CompareBytes, FieldKey(0, 4), 4,
+                                      pf::Duplicates::kAllowed, pf::CreateMode::kCreate);
+  for (int i = 0; i < 400; i += 2) {
+    char k[8];
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_NE(pf::InsertRecord(data, Record(8, k)), 0u);
+  }
+  uint8_t buffer[8];
+  uint16_t length;
+  auto text = [&] { return std::string(reinterpret_cast<char*>(buffer), 4); };
+  const uint8_t k100[] = {'0', '1', '0', '0'};
+  ASSERT_TRUE(pf::GetByKey(key, k100, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer, &length));
+  // Inserting splits nodes and drops the index's path; the next entry is still 0101.
+  for (int i = 1; i < 400; i += 2) {
+    char k[8];
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_NE(pf::InsertRecord(data, Record(8, k)), 0u);
+  }
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0101");
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0100");
+  // The current entry itself deleted: next is the entry after it, previous the one before.
+  ASSERT_TRUE(pf::DeleteRecord(data));
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0101");
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0099");
+  // Greater, greater or equal, and running off the end keeps the last position.
+  const uint8_t k250[] = {'0', '2', '5', '0'};
+  ASSERT_TRUE(pf::GetByKey(key, k250, pf::GetMode::kGreater, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0251");
+  const uint8_t k_end[] = {'9', '9', '9', '9'};
+  EXPECT_FALSE(pf::GetByKey(key, k_end, pf::GetMode::kGreaterOrEqual, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(pf::ErrorOfPart(key), FileError::kNone);
+  const uint8_t k399[] = {'0', '3', '9', '9'};
+  ASSERT_TRUE(pf::GetByKey(key, k399, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_FALSE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0398");
+  pf::CloseFile(f);
+  ExpectSound("REFIND.DAT");
+}
+
 TEST_F(PageOpsTest, StepOnAFileOpenForWritingIsErrorTwelve) {
   pf::FHandle f = Open("C:\\STEP.DAT");
   pf::IHandle data = pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate);
