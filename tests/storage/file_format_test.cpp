@@ -108,8 +108,11 @@ TEST_F(FileFormatTest, IndependentReaderWalksWhatTheLayerWrote) {
     ASSERT_TRUE(c < 0 || (c == 0 && int32_t(entries[i - 1].position) < int32_t(entries[i].position)));
   }
   EXPECT_GE(raw::U16(b, raw::Desc(2) + 32), 2);  // several levels
-  for (auto [depth, count] : nodes)
-    if (depth > 1) EXPECT_GE(count, 13) << "node below the root under half full";
+  for (auto [depth, count] : nodes) {
+    if (depth > 1) {
+      EXPECT_GE(count, 13) << "node below the root under half full";
+    }
+  }
 }
 
 // A file laid out by hand: header, free-space root, a data part of three records of 4
