@@ -388,6 +388,21 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(Open(junk), kStatusNotKeyedFile);
   EXPECT_EQ(junk.file, pf::kNoFile);
 
+  // Page files that are no keyed files: nine parts but no specification, and six parts.
+  for (uint16_t highest : {8, 5}) {
+    pf::OpenFileReason reason;
+    const std::string name = "C:\\PAGES" + std::to_string(highest) + ".DAT";
+    const pf::FHandle file = pf::OpenFile(name, highest, pf::RecordKind::kVariableAllowed,
+                                          pf::Access::kReadWrite, pf::Sharing::kExclusive,
+                                          pf::CreateMode::kCreate, &reason);
+    ASSERT_NE(file, pf::kNoFile);
+    pf::CloseFile(file);
+    PositionBlock& pages = NewBlock(name);
+    EXPECT_EQ(Open(pages), kStatusNotKeyedFile) << highest;
+    EXPECT_EQ(pages.file, pf::kNoFile);
+    EXPECT_EQ(OpenFiles().used(), 0);
+  }
+
   ASSERT_EQ(Create("C:\\GOOD.DAT", kPartySpec), kStatusSuccess);
   PositionBlock& holder = NewBlock("C:\\GOOD.DAT");
   ASSERT_EQ(Open(holder, kOpenExclusive), kStatusSuccess);
