@@ -21,6 +21,8 @@ class PageOpsTest : public StorageTest {
  protected:
   void TearDown() override {
     dos::ClearFaultPlan();
+    dos::SetLocksUnsupported(false);
+    pf::SetSharedAccess(pf::SharedAccess::kOn);
     StorageTest::TearDown();
   }
   pf::FHandle Open(const char* name, pf::RecordKind kind = pf::RecordKind::kFixedOnly,
@@ -372,6 +374,40 @@ TEST_F(PageOpsTest, ExclusiveOpenInOneProcessIsAccessDeniedInAnother) {
   ASSERT_NE(f, pf::kNoFile);
   EXPECT_EQ(reason_in_child(pf::Access::kReadOnly, pf::Sharing::kShared), 0);
   EXPECT_EQ(reason_in_child(pf::Access::kReadWrite, pf::Sharing::kShared), in_use);
+  pf::CloseFile(f);
+}
+
+TEST_F(PageOpsTest, WithoutLockSupportTheFirstSharedOpenAsksToGoOnSingleUser) {
+  pf::FHandle f = Open("C:\\SHARE.DAT");
+  pf::CloseFile(f);
+  dos::SetLocksUnsupported(true);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  int answer = IDNO;
+  SetMessageBoxPresenter([&](HWND, const std::string& text, const std::string&, UINT) {
+    messages_.push_back(text);
+    return answer;
+  });
+  pf::OpenFileReason reason;
+  auto open_shared = [&] {
+    return pf::OpenFile("C:\\SHARE.DAT", 8, pf::RecordKind::kFixedOnly, pf::Access::kReadWrite,
+                        pf::Sharing::kShared, pf::CreateMode::kOpenExisting, &reason);
+  };
+  EXPECT_EQ(open_shared(), pf::kNoFile);
+  EXPECT_EQ(reason, pf::OpenFileReason::kUserRefusedSingleUser);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "'Share' has not been loaded.  Do you wish to continue in Single User mode?");
+  // A new program start (the state is the process's), answered Yes this time.
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  answer = IDYES;
+  f = open_shared();
+  ASSERT_NE(f, pf::kNoFile);
+  EXPECT_EQ(pf::GetSharedAccess(), pf::SharedAccess::kOff);
+  // Opened unshared: no locking, so parts may be created.
+  EXPECT_NE(pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate), pf::kNilIHandle);
+  pf::CloseFile(f);
+  f = open_shared();  // later opens are not asked again
+  EXPECT_NE(f, pf::kNoFile);
+  EXPECT_EQ(messages_.size(), 2u);
   pf::CloseFile(f);
 }
 
