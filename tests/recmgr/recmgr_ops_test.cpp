@@ -421,6 +421,32 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(Open(during), kStatusSuccess);
 }
 
+// On a file system that cannot lock, the first shared open asks whether to go on single
+// user; No refuses the open with status 20.
+TEST_F(RecmgrOps, DeclinedSingleUserOperationAnswers20) {
+  ASSERT_EQ(Create("C:\\SHARE.DAT", kPartySpec), kStatusSuccess);
+  dos::SetLocksUnsupported(true);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  int answer = IDNO;
+  SetMessageBoxPresenter([&](HWND, const std::string& text, const std::string&, UINT) {
+    messages_.push_back(text);
+    return answer;
+  });
+  PositionBlock& block = NewBlock("C:\\SHARE.DAT");
+  EXPECT_EQ(Open(block), kStatusSingleUserDeclined);
+  EXPECT_EQ(block.file, pf::kNoFile);
+  EXPECT_EQ(OpenFiles().used(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);  // as at a new start of the program
+  answer = IDYES;
+  EXPECT_EQ(Open(block), kStatusSuccess);
+  std::vector<uint8_t> r = party("C1", "Jones");
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  r = party("C1", "");
+  ASSERT_EQ(Call(kOpGetEqual, block, r, 0), kStatusSuccess);
+  EXPECT_EQ(Call(kOpDelete, block, r), kStatusSuccess);  // single user: no lock needed
+}
+
 TEST_F(RecmgrOps, CreateFailures) {
   ASSERT_EQ(Create("C:\\GOOD.DAT", kPartySpec), kStatusSuccess);
   const auto size = std::filesystem::file_size(folder_ / "GOOD.DAT");
