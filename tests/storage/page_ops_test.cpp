@@ -299,6 +299,45 @@ TEST_F(PageOpsTest, WithLockingOnDeletingARecordReadWithoutLockIsErrorFifteen) {
   pf::CloseFile(f);
 }
 
+TEST_F(PageOpsTest, RecordLockedInOneProcessCannotBeLockedInAnother) {
+  pf::FHandle f = Open("C:\\RLOCK.DAT");
+  pf::IHandle data = pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate);
+  pf::OpenIndexPart(f, 2, data, pf::CompareBytes, FieldKey(0, 4), 4, pf::Duplicates::kUnique,
+                    pf::CreateMode::kCreate);
+  ASSERT_NE(pf::InsertRecord(data, Record(4, "R1")), 0u);
+  pf::CloseFile(f);
+  auto open_shared = [this](pf::IHandle* key) {
+    pf::FHandle file = Open("C:\\RLOCK.DAT", pf::RecordKind::kFixedOnly, pf::Access::kReadWrite,
+                            pf::Sharing::kShared);
+    pf::IHandle d = pf::OpenDataPart(file, 1, 4, pf::CreateMode::kOpenExisting);
+    *key = pf::OpenIndexPart(file, 2, d, pf::CompareBytes, FieldKey(0, 4), 4,
+                             pf::Duplicates::kUnique, pf::CreateMode::kOpenExisting);
+    return file;
+  };
+  pf::IHandle key;
+  f = open_shared(&key);
+  uint8_t buffer[4];
+  uint16_t length;
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kLock, buffer, &length));
+  pid_t pid = fork();
+  if (pid == 0) {
+    pf::IHandle other_key;
+    pf::FHandle other = open_shared(&other_key);
+    uint8_t b[4];
+    uint16_t n;
+    bool read_unlocked = pf::GetNext(other_key, pf::LockFlag::kNoLock, b, &n);
+    pf::ResetPosition(other_key);
+    bool locked = pf::GetNext(other_key, pf::LockFlag::kLock, b, &n);
+    int error = static_cast<int>(pf::ErrorOfPart(other_key));
+    pf::CloseFile(other);
+    _exit(read_unlocked && !locked ? error : 99);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<int>(FileError::kLockFailed));
+  pf::CloseFile(f);
+}
+
 TEST_F(PageOpsTest, HandlesThatAreNotValidAnswerThreeAndFour) {
   EXPECT_EQ(pf::ErrorOfPart(pf::IHandle{pf::FHandle{77}, 1}), FileError::kNotFHandle);
   EXPECT_EQ(pf::InsertRecord(pf::IHandle{pf::FHandle{77}, 1}, Record(4, "X")), 0u);
