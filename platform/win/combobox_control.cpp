@@ -308,6 +308,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !AltDown()) return 0;  // a command key
       ListState probe = State(hwnd).model;
       if (ListChar(probe, static_cast<char>(wParam))) Choose(hwnd, probe.selection);
       return 0;

@@ -432,6 +432,9 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      // Control+letter is a command key (handled at WM_KEYDOWN), never text, whatever
+      // character the display sent with it; Control+Alt (AltGr) still types.
+      if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) return 0;
       const EditChange change = EditChar(State(hwnd).model, static_cast<char>(wParam));
       if (!change.handled) return DefWindowProc(hwnd, msg, wParam, lParam);
       AfterChange(hwnd, change);

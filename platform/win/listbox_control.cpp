@@ -224,6 +224,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) return 0;  // a command key
       const bool changed = ListChar(State(hwnd).model, static_cast<char>(wParam));
       Changed(hwnd);
       if (changed && Notifies(hwnd)) NotifyParent(hwnd, LBN_SELCHANGE);

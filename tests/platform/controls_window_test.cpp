@@ -92,12 +92,13 @@ class ControlsWindow : public testing::Test {
     }
   }
 
-  static void Key(WPARAM vk, char ch = 0, bool shift = false) {
+  static void Key(WPARAM vk, char ch = 0, bool shift = false, bool control = false) {
     InputEvent down;
     down.kind = InputEvent::Kind::KeyDown;
     down.virtual_key = vk;
     down.character = ch;
     down.shift = shift;
+    down.control = control;
     PostInputEvent(down);
     InputEvent up = down;
     up.kind = InputEvent::Kind::KeyUp;
@@ -178,6 +179,18 @@ TEST_F(ControlsWindow, EditTypingNotifiesAndHonoursTheLimit) {
   Key(VK_BACK, '\b');
   EXPECT_EQ(Text(edit), "");
   EXPECT_EQ(GetWindowTextLength(edit), 0);
+}
+
+TEST_F(ControlsWindow, EditClipboardKeysTypeNothing) {
+  const HWND edit = Child("EDIT", "copy me", WS_BORDER, 6, 10, 10, 120, 22);
+  const HWND other = Child("EDIT", "", WS_BORDER, 7, 10, 40, 120, 22);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
+  Key('C', 'c', false, true);  // a display may send the letter with Control held
+  SetFocus(other);
+  Key('V', 'v', false, true);
+  EXPECT_EQ(Text(edit), "copy me");
+  EXPECT_EQ(Text(other), "copy");
 }
 
 TEST_F(ControlsWindow, EditFocusNotificationsFollowTheFocus) {
