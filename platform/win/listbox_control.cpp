@@ -81,9 +81,11 @@ void UpdateLayout(HWND hwnd) {
   w.model.visible = std::max(1, (rc.bottom - rc.top) / LineHeightOf(hwnd, w));
   w.model.top = std::clamp(w.model.top, 0, ListMaxTop(w.model));
   if (HasStyle(hwnd, WS_VSCROLL)) {
+    // As classic, the bar shows only while there are more lines than fit.
     const int max_top = ListMaxTop(w.model);
     SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
     SetScrollPos(hwnd, SB_VERT, w.model.top, TRUE);
+    ShowScrollBar(hwnd, SB_VERT, max_top > 0);
   }
 }
 

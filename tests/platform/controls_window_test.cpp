@@ -463,6 +463,11 @@ TEST_F(ControlsWindow, WindowScrollBarArrowAndThumb) {
 
 TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
   const HWND list = Child("LISTBOX", "", WS_VSCROLL | WS_BORDER, 71, 10, 10, 200, 80);
+  RECT few;
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("only"));
+  GetClientRect(list, &few);
+  EXPECT_EQ(few.right, 198);  // lines that all fit: no bar
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < 30; ++i) {
     const std::string line = "line " + std::to_string(i);
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -472,6 +477,7 @@ TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
   EXPECT_GT(max, 20);
   RECT client;
   GetClientRect(list, &client);
+  EXPECT_LT(client.right, 198);  // the bar took its room
   Click(list, client.right + 8, client.bottom - 4, 60000);
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
   EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
