@@ -101,7 +101,8 @@ void FillDisc(HDC hdc, double cx, double cy, double r, COLORREF color) {
 
 void DrawPush(HDC hdc, const RECT& rc, const ButtonWindow& w, ButtonKind kind, bool enabled,
               const std::string& text, UINT prefix) {
-  FillRectColor(hdc, rc, w.state.pushed ? ShadowColor() : FaceColor());
+  // Pressed: a shade darker than the face (the scroll bar track's grey).
+  FillRectColor(hdc, rc, w.state.pushed ? GetSysColor(COLOR_SCROLLBAR) : FaceColor());
   RECT frame = rc;
   FrameRectColor(hdc, frame, kind == ButtonKind::DefaultPush ? TextColor() : ShadowColor());
   if (kind == ButtonKind::DefaultPush) {  // the default button's frame is two pixels
@@ -152,7 +153,8 @@ void DrawCheck(HWND hwnd, HDC hdc, const RECT& rc, const ButtonWindow& w, bool l
   FrameRectColor(hdc, box, enabled ? TextColor() : GrayTextColor());
   if (check != BST_UNCHECKED) {
     // A tick of two strokes, three pixels thick.
-    const HPEN pen = CreatePen(PS_SOLID, 2, check == BST_INDETERMINATE || !enabled ? GrayTextColor() : TextColor());
+    const COLORREF tick = check == BST_INDETERMINATE ? ShadowColor() : enabled ? TextColor() : GrayTextColor();
+    const HPEN pen = CreatePen(PS_SOLID, 2, tick);
     const HGDIOBJ old = SelectObject(hdc, pen);
     MoveTo(hdc, left + 3, top + 6);
     LineTo(hdc, left + 5, top + 9);
