@@ -89,6 +89,23 @@ void UpdateLayout(HWND hwnd) {
   }
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list box is as high as a whole number of lines, so
+// that no line shows cut in half at the bottom (as classic).
+void FitIntegralHeight(HWND hwnd) {
+  if (HasStyle(hwnd, LBS_NOINTEGRALHEIGHT) || HasStyle(hwnd, WS_POPUP)) return;
+  ListWindow& w = State(hwnd);
+  RECT client, window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  const int lh = LineHeightOf(hwnd, w);
+  const int extra = client.bottom % lh;
+  if (extra == 0 || client.bottom < lh) return;
+  POINT at{window.left, window.top};
+  const HWND parent = GetParent(hwnd);
+  if (parent != 0) ScreenToClient(parent, &at);
+  MoveWindow(hwnd, at.x, at.y, window.right - window.left, window.bottom - window.top - extra, TRUE);
+}
+
 void Changed(HWND hwnd) {
   UpdateLayout(hwnd);
   Repaint(hwnd);
@@ -177,6 +194,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       return 0;
     case WM_NCDESTROY:
@@ -193,6 +211,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       State(hwnd).font = static_cast<HFONT>(wParam);
       State(hwnd).line_height = 0;
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       if (LOWORD(static_cast<DWORD>(lParam))) Repaint(hwnd);
       return 0;

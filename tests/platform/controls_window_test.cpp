@@ -485,6 +485,21 @@ TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), max);
 }
 
+TEST_F(ControlsWindow, ListBoxHeightIsWholeLinesUnlessAskedNot) {
+  const HWND fitted = Child("LISTBOX", "", WS_BORDER, 74, 10, 10, 200, 83);
+  const HWND exact = Child("LISTBOX", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 75, 10, 110, 200, 83);
+  SendMessage(fitted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
+  RECT item, client;
+  ASSERT_EQ(SendMessage(fitted, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)), LB_OKAY);
+  GetClientRect(fitted, &client);
+  const int line = item.bottom - item.top;
+  ASSERT_GT(line, 0);
+  EXPECT_EQ(client.bottom % line, 0);
+  EXPECT_GT(client.bottom, 81 - line);
+  GetClientRect(exact, &client);
+  EXPECT_EQ(client.bottom, 81);
+}
+
 TEST_F(ControlsWindow, ScrollBarControlNotifiesItsParent) {
   const HWND bar = Child("SCROLLBAR", "", SBS_HORZ, 72, 10, 10, 200, 17);
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
