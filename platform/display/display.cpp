@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/top_level_frames.h"
@@ -88,5 +89,6 @@ bool WriteWindowPng(HWND hwnd, const std::string& path) {
   }
   const bool written = cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(image);
+  if (!written) std::remove(path.c_str());  // never leave half a picture behind
   return written;
 }

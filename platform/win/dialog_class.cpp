@@ -24,8 +24,8 @@ LRESULT dialog_class_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void restore_focus(HWND dialog, DialogState& d) {
   HWND target = (d.saved_focus && IsChild(dialog, d.saved_focus)) ? d.saved_focus : 0;
-  if (!target) target = GetNextDlgTabItem(dialog, 0, FALSE);
-  if (target && target != dialog) SetDialogFocus(dialog, target);
+  if (!target) target = FirstDialogControl(dialog);
+  if (target) SetDialogFocus(dialog, target);
 }
 
 bool returns_procedure_answer(UINT msg) { return msg == WM_INITDIALOG || msg == WM_CTLCOLOR; }

@@ -4,8 +4,9 @@
 // sized so that its client area has the template's size in dialog units, positioned in
 // dialog units from its owner's client area; the controls are created in template order
 // (which is their tab order) with WS_CHILD | WS_VISIBLE; the first control that answers
-// DLGC_DEFPUSHBUTTON gives the default id; WM_INITDIALOG (wParam the first tab stop,
-// lParam the caller's parameter) answering TRUE gives that tab stop the focus.
+// DLGC_DEFPUSHBUTTON gives the default id; WM_INITDIALOG (wParam the first tab stop, or
+// the first control that can take the focus; lParam the caller's parameter) answering
+// TRUE gives that control the focus.
 // A dialog that cannot be created, or any of its controls, leaves nothing behind.
 //
 // DialogBox: the owner's top-level window is disabled while the dialog runs; each message
@@ -30,11 +31,6 @@ BaseUnits MeasureDialogFont();
 int DialogUnitsToPixels(int units, int base, int divisor);
 
 namespace {
-
-struct ModalRun {
-  HWND owner = 0;
-  bool owner_disabled_here = false;
-};
 
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
                    LPARAM param, bool modal) {
@@ -84,10 +80,10 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
       d->def_id = static_cast<WORD>(item.id);
     }
   }
-  HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
+  HWND first = FirstDialogControl(dialog);
   if (SendMessage(dialog, WM_INITDIALOG, first, param) && IsWindow(dialog)) {
-    HWND target = GetNextDlgTabItem(dialog, 0, FALSE);
-    if (target && target != dialog) SetDialogFocus(dialog, target);
+    HWND target = FirstDialogControl(dialog);
+    if (target) SetDialogFocus(dialog, target);
   }
   if (!IsWindow(dialog)) return 0;
   if (!modal && (tmpl->style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
@@ -131,6 +127,7 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND 
     EnableWindow(owner_top, FALSE);
   }
   d = FindDialogState(dialog);
+  const HWND disabled_owner = d ? d->owner_to_enable : 0;
   if (d && !d->ended) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
@@ -155,6 +152,9 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND 
     result = d->result;
     if (d->owner_to_enable) EnableWindow(std::exchange(d->owner_to_enable, 0), TRUE);
     DestroyWindow(dialog);
+  } else if (disabled_owner && IsWindow(disabled_owner)) {
+    EnableWindow(disabled_owner, TRUE);  // destroyed without EndDialog
+    if (!GetActiveWindow()) SetActiveWindow(disabled_owner);
   }
   if (quit) PostQuitMessage(quit_code);
   return result;

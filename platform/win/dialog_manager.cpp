@@ -144,6 +144,16 @@ UINT DialogCode(HWND control, const MSG* msg) {
                                        reinterpret_cast<LPARAM>(msg)));
 }
 
+HWND FirstDialogControl(HWND dialog) {
+  HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
+  if (first && first != dialog) return first;
+  std::vector<HWND> controls;
+  collect(dialog, controls);
+  for (HWND c : controls)
+    if (usable(c) && !(DialogCode(c, nullptr) & DLGC_STATIC)) return c;
+  return 0;
+}
+
 void SendCommand(HWND dialog, int id, HWND control, WORD code) {
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, code));
 }

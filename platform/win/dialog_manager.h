@@ -18,5 +18,8 @@ void ActivateMnemonicControl(HWND dialog, HWND control);
 // WM_COMMAND packing of a control notification: wParam the id, lParam (control, code).
 void SendCommand(HWND dialog, int id, HWND control, WORD code);
 UINT DialogCode(HWND control, const MSG* msg);
+// The control a dialog's focus starts on: the first tab stop, else the first visible,
+// enabled control; 0 for a dialog without one.
+HWND FirstDialogControl(HWND dialog);
 
 }  // namespace zan::win

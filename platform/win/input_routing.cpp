@@ -136,9 +136,8 @@ bool route_mouse(const InputEvent& e, MSG* out) {
   HWND target = s.capture;
   int hit = HTCLIENT;
   if (!target) {
-    target = WindowFromPoint(s.cursor);
-    if (!target) return false;
-    HWND top = TopLevelOf(target);
+    HWND top = TopLevelAt(s.cursor);
+    if (!top) return false;
     if (!accepts_input(top)) {
       if (down) {
         if (HWND popup = enabled_owned_popup(top)) SetActiveWindow(popup);
@@ -146,15 +145,9 @@ bool route_mouse(const InputEvent& e, MSG* out) {
       }
       return false;
     }
-    for (;;) {
-      hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0,
-                                         MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y))));
-      Window* t = FindWindowRecord(target);
-      if (!t) return false;
-      if (hit != HTTRANSPARENT || IsTopLevel(*t)) break;
-      target = t->parent;  // a transparent control (a group box) leaves the point to its parent
-    }
-    if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return false;
+    target = HitTestInside(top, s.cursor, &hit);
+    if (!target) return false;
+    if (hit == HTNOWHERE || hit == HTERROR) return false;
     if (down && top != GetActiveWindow()) {
       SetActiveWindow(top);
       if (!FindWindowRecord(target)) return false;

@@ -18,11 +18,6 @@ std::map<HWND, HMENU>& system_menus() {
 
 bool IsTopLevel(HWND hwnd) { return IsWindow(hwnd) && !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD); }
 
-struct SystemItem {
-  const char* text;
-  UINT command;
-};
-
 // Fills a fresh system menu with the commands that fit the window's style; states
 // (which of Restore, Minimize, Maximize apply now) are set when it opens.
 void FillSystemMenu(HMENU menu, DWORD style) {

@@ -18,7 +18,6 @@
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_box.h"
-#include "platform/win/standard_controls.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ constexpr int kMaxTextWidth = 440;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonMinWidth = 78;
 constexpr int kButtonGap = 8;
-constexpr int kTextId = 0xFFFF;  // the text static (stored in 16 bits)
+constexpr int kTextId = kMessageBoxTextId;  // stored in 16 bits
 constexpr int kIconId = 0xFFFE;
 
 struct Button {
@@ -61,9 +60,20 @@ struct Box {
   int default_id = IDOK;
 };
 
+// The boxes showing, in the order they were opened (the last is the innermost).
 std::map<HWND, Box*>& boxes() {
   static std::map<HWND, Box*> m;
   return m;
+}
+std::vector<HWND>& box_order() {
+  static std::vector<HWND> order;
+  return order;
+}
+
+void Forget(HWND dialog) {
+  boxes().erase(dialog);
+  auto& order = box_order();
+  order.erase(std::remove(order.begin(), order.end(), dialog), order.end());
 }
 
 bool HasButton(const Box& box, int id) {
@@ -144,6 +154,7 @@ BOOL MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       Box* box = reinterpret_cast<Box*>(lParam);
       boxes()[dialog] = box;
+      box_order().push_back(dialog);
       Layout(dialog, *box);
       if (!EscapeAnswer(*box))
         if (HMENU system = GetSystemMenu(dialog, FALSE)) EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
@@ -161,7 +172,7 @@ BOOL MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_DESTROY:
-      boxes().erase(dialog);
+      Forget(dialog);
       GetSystemMenu(dialog, TRUE);  // drop the copy made to gray Close
       return FALSE;
     default: return FALSE;
@@ -209,6 +220,12 @@ class FilterScope {
 
 }  // namespace
 
+HWND GetShownMessageBox() {
+  for (auto it = box_order().rbegin(); it != box_order().rend(); ++it)
+    if (IsWindow(*it) && IsWindowVisible(*it)) return *it;
+  return 0;
+}
+
 int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string& caption, UINT style) {
   Box box;
   box.style = style;
@@ -234,13 +251,15 @@ int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string&
     x += 56;
   }
 
-  (void)RegisterStandardControls();  // the buttons and the text are standard controls
   MessageBeep(style & MB_ICONMASK);
   int answer;
   {
     FilterScope filter_scope;
     answer = DialogBoxIndirectParam(GetProgramInstance(), &tmpl, box.owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box));
   }
-  for (auto it = boxes().begin(); it != boxes().end();) it = it->second == &box ? boxes().erase(it) : std::next(it);
+  std::vector<HWND> left;  // a box whose procedure never saw WM_DESTROY
+  for (const auto& [hwnd, b] : boxes())
+    if (b == &box) left.push_back(hwnd);
+  for (HWND hwnd : left) Forget(hwnd);
   return answer < 0 ? 0 : answer;
 }

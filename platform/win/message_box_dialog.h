@@ -11,6 +11,13 @@
 // `owner` may be a child window (the focus); the box is owned by its top-level window.
 int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string& caption, UINT style);
 
+// The message box showing now (the innermost when boxes nest), 0 when none: for the robot
+// and tests, which read its text from the static control kMessageBoxTextId and press its
+// buttons, whose ids are the answers (IDOK ... IDNO) and whose texts are "OK", "Cancel",
+// "&Abort", "&Retry", "&Ignore", "&Yes", "&No".
+HWND GetShownMessageBox();
+inline constexpr int kMessageBoxTextId = 0xFFFF;
+
 // The icon control the box shows: class "ZanMessageBoxIcon", its style holding one of
 // MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION or MB_ICONASTERISK. Registered on
 // first use; answers false when the class cannot be registered.

@@ -95,6 +95,7 @@ bool take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   convert_input();
   if (take_from(q.input, out, hwnd, first, last, remove)) return true;
   if (range_has(WM_PAINT, first, last)) {
+    FlushNonClientPaints(hwnd);
     if (HWND paint = FindWindowToPaint(hwnd)) {
       *out = MSG{};
       out->hwnd = paint;

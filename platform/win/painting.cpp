@@ -23,10 +23,19 @@ RECT client_size(const Window& w) {
 
 HWND find_paint(Window& w) {
   if (!(w.style & WS_VISIBLE)) return 0;
-  if (w.hwnd != kDesktopWindow && (w.has_update || w.nc_dirty)) return w.hwnd;
+  if (w.hwnd != kDesktopWindow && w.has_update) return w.hwnd;
   for (HWND child : w.children)
     if (Window* c = FindWindowRecord(child))
       if (HWND h = find_paint(*c)) return h;
+  return 0;
+}
+
+HWND find_nc_only(Window& w) {
+  if (!(w.style & WS_VISIBLE)) return 0;
+  if (w.hwnd != kDesktopWindow && w.nc_dirty && !w.has_update) return w.hwnd;
+  for (HWND child : w.children)
+    if (Window* c = FindWindowRecord(child))
+      if (HWND h = find_nc_only(*c)) return h;
   return 0;
 }
 
@@ -101,9 +110,24 @@ void InstallTopLevelEnumerator() {
 HWND FindWindowToPaint(HWND filter) {
   if (filter) {
     Window* w = FindWindowRecord(filter);
-    return (w && (w->has_update || w->nc_dirty) && IsWindowVisible(filter)) ? filter : 0;
+    return (w && w->has_update && IsWindowVisible(filter)) ? filter : 0;
   }
   return find_paint(DesktopRecord());
+}
+
+void FlushNonClientPaints(HWND filter) {
+  for (;;) {
+    HWND target = 0;
+    if (filter) {
+      Window* w = FindWindowRecord(filter);
+      if (w && w->nc_dirty && !w->has_update && IsWindowVisible(filter)) target = filter;
+    } else {
+      target = find_nc_only(DesktopRecord());
+    }
+    if (!target) return;
+    FindWindowRecord(target)->nc_dirty = false;
+    SendMessage(target, WM_NCPAINT, 1, 0);
+  }
 }
 
 std::vector<TopLevelFrame> VisibleTopLevelFrames() {
@@ -131,7 +155,7 @@ void InvalidateNonClientArea(HWND hwnd) {
 using namespace zan::win;
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-  if (hwnd == 0) {
+  if (hwnd == 0 || hwnd == kDesktopWindow) {
     for (HWND top : DesktopRecord().children)
       if (Window* w = FindWindowRecord(top)) {
         InvalidateWindowArea(*w, nullptr, erase != FALSE);
@@ -159,7 +183,12 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 BOOL UpdateWindow(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) return FALSE;
-  if (IsWindowVisible(hwnd) && (w->has_update || w->nc_dirty)) SendMessage(hwnd, WM_PAINT, 0, 0);
+  if (IsWindowVisible(hwnd) && w->has_update) {
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+  } else if (IsWindowVisible(hwnd) && w->nc_dirty) {
+    w->nc_dirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+  }
   if ((w = FindWindowRecord(hwnd)) == nullptr) return TRUE;
   std::vector<HWND> kids = w->children;
   for (HWND child : kids) UpdateWindow(child);

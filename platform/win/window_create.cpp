@@ -78,12 +78,10 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
   }
   POINT screen = GetDesktopSize();
   if (screen.x <= 0 || screen.y <= 0) screen = POINT{1024, 768};
-  if (x == CW_USEDEFAULT) x = 0, y = (y == CW_USEDEFAULT ? 0 : y);
+  // CW_USEDEFAULT: position 0,0; a top-level window three quarters of the desktop.
+  if (x == CW_USEDEFAULT) x = 0;
   if (y == CW_USEDEFAULT) y = 0;
-  if (width == CW_USEDEFAULT) {
-    width = child ? 0 : screen.x * 3 / 4;
-    height = (height == CW_USEDEFAULT || height == 0) ? (child ? 0 : screen.y * 3 / 4) : height;
-  }
+  if (width == CW_USEDEFAULT) width = child ? 0 : screen.x * 3 / 4;
   if (height == CW_USEDEFAULT) height = child ? 0 : screen.y * 3 / 4;
   width = std::max(width, 0);
   height = std::max(height, 0);
@@ -167,6 +165,8 @@ BOOL DestroyWindow(HWND hwnd) {
   if (!FindWindowRecord(hwnd)) return TRUE;
   if (IsWindowVisible(hwnd) || (FindWindowRecord(hwnd)->style & WS_VISIBLE))
     ShowWindow(hwnd, SW_HIDE);
+  if (!FindWindowRecord(hwnd)) return TRUE;
+  if (GetActiveWindow() == hwnd) ActivateAfterHide(hwnd);
   if (!FindWindowRecord(hwnd)) return TRUE;
   HWND focus = GetFocus();
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) {

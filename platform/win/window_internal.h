@@ -16,9 +16,6 @@
 //  - gdi:      the frames and frame DCs (platform/gdi/surface.h), the desktop
 //              (display.h); the window manager installs the top-level enumerator
 //              (platform/display/top_level_frames.h) that ComposeDesktop uses.
-// Until a layer has landed, platform/win/pending_<layer>.cpp holds plain placeholder
-// definitions of its functions so that the program links; the owner of the layer deletes
-// that file in the commit that adds the real definitions (a duplicate symbol tells you).
 #pragma once
 #include <cstdint>
 #include <vector>

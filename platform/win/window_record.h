@@ -93,6 +93,12 @@ Window& DesktopRecord();
 
 WindowClass* FindWindowClass(const char* name);
 
+// Hit testing (window_tree.cpp): the visible top-level window under a screen point, and
+// the window inside it that takes the point (WM_NCHITTEST answering HTTRANSPARENT passes
+// it to the window below); *hit is that window's WM_NCHITTEST answer.
+HWND TopLevelAt(POINT screen);
+HWND HitTestInside(HWND top_level, POINT screen, int* hit);
+
 // Geometry helpers (window_geometry.cpp).
 bool IsTopLevel(const Window& w);
 HWND TopLevelOf(HWND hwnd);
@@ -123,6 +129,9 @@ void InstallTopLevelEnumerator();
 // The first window (in paint order: top-level windows top first, parents before
 // children) that needs WM_PAINT and passes the filter; 0 if none.
 HWND FindWindowToPaint(HWND filter);
+// Sends WM_NCPAINT to the windows (passing the filter) whose frame needs repainting but
+// whose client area does not: they get no WM_PAINT for it.
+void FlushNonClientPaints(HWND filter);
 
 // Non-client layout (nonclient.cpp).
 void RecalculateClientArea(Window& w);

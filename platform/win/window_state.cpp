@@ -314,6 +314,11 @@ BOOL BringWindowToTop(HWND hwnd) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
+  if (hwnd == kDesktopWindow) {
+    POINT size = GetDesktopSize();
+    *rect = RECT{0, 0, size.x, size.y};
+    return TRUE;
+  }
   *rect = ScreenRect(*w);
   return TRUE;
 }
@@ -321,6 +326,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
+  if (hwnd == kDesktopWindow) return GetWindowRect(hwnd, rect);
   *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }

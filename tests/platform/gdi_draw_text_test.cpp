@@ -134,6 +134,31 @@ TEST(GdiDrawText, SingleLineCentresBothWays) {
   EXPECT_EQ(ink.bottom - ink.top, height);
 }
 
+TEST(GdiDrawText, RightAndBottomAlignToTheEdges) {
+  Canvas canvas(200, 60);
+  const HDC hdc = canvas.hdc();
+  SetBkColor(hdc, RGB(0, 0, 255));
+  SetTextColor(hdc, RGB(255, 255, 255));
+  RECT box{20, 10, 180, 50};
+  DrawText(hdc, "Balance", -1, &box, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+  const RECT ink = canvas.Ink();
+  EXPECT_EQ(ink.right, 180);
+  EXPECT_EQ(ink.bottom, 50);
+  EXPECT_EQ(ink.right - ink.left, Width(hdc, "Balance"));
+}
+
+TEST(GdiDrawText, TabsExpandToStopsOfEightAverageWidths) {
+  Canvas canvas(8, 8);
+  SelectObject(canvas.hdc(), GetStockObject(ANSI_FIXED_FONT));
+  const zan::gdi::RealizedFont& font = zan::gdi::CurrentFont(*zan::gdi::FindDc(canvas.hdc()));
+  const int cell = font.metrics.tmAveCharWidth;
+  const auto lines = zan::gdi::LayoutDrawText(font, "ab\tc\t\td", DT_SINGLELINE | DT_EXPANDTABS, 1000);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].offsets[3], 8 * cell);   // c at the first stop
+  EXPECT_EQ(lines[0].offsets[6], 24 * cell);  // d after two more tabs
+  EXPECT_EQ(lines[0].width(), 25 * cell);
+}
+
 TEST(GdiDrawText, MnemonicIsUnderlinedUnderItsCharacterOnly) {
   Canvas canvas(200, 40);
   const HDC hdc = canvas.hdc();

@@ -25,10 +25,11 @@ struct RunResult {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {}) {
+RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {},
+                     const std::string& extra = "") {
   std::string classes = dir.Write("classes.txt", "# test classes\nTOV_Edit\nSuperListBox\n");
   std::string cmd = Quote(RescompPath()) + " --out " + Quote(dir.path() + "/out.cpp") + " --classes " + Quote(classes) +
-                    " --depfile " + Quote(dir.path() + "/out.d") + " --resources";
+                    " --depfile " + Quote(dir.path() + "/out.d") + " " + extra + " --resources";
   for (const auto& s : sources) cmd += " " + Quote(dir.path() + "/" + s);
   cmd += " --code";
   for (const auto& c : code) cmd += " " + Quote(dir.path() + "/" + c);
@@ -101,6 +102,9 @@ const BadSource kBadSources[] = {
     {"dialog without END", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10\n", "a.dlg:1: error: dialog 5 has no END"},
     {"icon control naming no icon", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  ICON \"NOPE\" -1 1 1 20 20\nEND\n",
      "a.dlg:2: error: unknown icon \"NOPE\""},
+    {"text character outside Windows-1252", "a.str", "1 \"ok\"\n2 \"snow \xE2\x98\x83\"\n",
+     "a.str:2: error: character U+2603 has no Windows-1252 code"},
+    {"text that is not UTF-8", "a.str", "2 \"bad \xC3(\"\n", "a.str:1: error: text is not valid UTF-8"},
     {"string number twice", "a.str", "7 \"one\"\n# comment\n7 \"two\"\n", "a.str:3: error: string 7 is already defined at "},
     {"duplicate menu regardless of case", "a.menu", "MENU ZAN\n  ITEM \"&A\" 1\nEND\nMENU zan\n  ITEM \"&B\" 2\nEND\n",
      "a.menu:4: error: menu \"zan\" is already defined at "},
@@ -116,6 +120,8 @@ const BadSource kBadSources[] = {
     {"icon colour defined twice", "a.icon", "ICON I 1 1\nCOLOR . NONE\nCOLOR . FFFFFF\nPIXELS\n.\nEND\n",
      "a.icon:3: error: colour '.' is defined twice"},
     {"asset file missing", "a.asset", "# web\nASSET \"index.html\" ../nowhere/index.html\n", "a.asset:2: error: cannot read asset file "},
+    {"build path without --build", "a.asset", "ASSET \"HELP.DAT\" ${BUILD}/HELP.DAT\n",
+     "a.asset:1: error: the path names ${BUILD} but no --build folder was given"},
     {"malformed asset line", "a.asset", "ASSET index.html index.html\n", "a.asset:1: error: expected: ASSET \"name\" path"},
 };
 
@@ -168,15 +174,20 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   dir.Write("web/bytes.bin", all_bytes);
-  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\n");
+  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\nASSET \"HELP.DAT\" ${BUILD}/data/HELP.DAT\n");
+  dir.Write("build/data/HELP.DAT", "help");
+  dir.Write("s.str", "7 \"caf\xC3\xA9 \xE2\x82\xAC \\x41\\xff\"\n");
   dir.Write("Invoice-plain_paper.form", "line one\nline two\r\nend");
-  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form"});
+  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form", "s.str"}, {},
+                           "--build " + Quote(dir.path() + "/build"));
   ASSERT_EQ(r.exit_code, 0) << r.output;
   std::string out = dir.Read("out.cpp");
 
   EXPECT_NE(out.find("{20, nullptr, \"About\", 0x80C00080u, 0, 0, 180, 90, \"SuperListBox\", \"M\", kDialogItems0, 5}"),
             std::string::npos)
       << out;
+  // UTF-8 sources become Windows-1252 texts; \\xNN is a byte as it is.
+  EXPECT_NE(out.find("{7, \"caf\\351 \\200 A\\377\"}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\"STATIC\", \"ZAN\", -1, 12, 12, 20, 20, 0x00000003u}"), std::string::npos);
   EXPECT_NE(out.find("{\"tov_edit\", \"\", 10, 50, 30, 60, 12, 0x00810010u}"), std::string::npos);
   EXPECT_NE(out.find("{\"BUTTON\", \"&B\", 11, 50, 62, 60, 12, 0x00000004u}"), std::string::npos);
@@ -203,6 +214,8 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string deps = dir.Read("out.d");
   EXPECT_NE(deps.find(dir.path() + "/web/bytes.bin"), std::string::npos) << deps;
   EXPECT_NE(deps.find(dir.path() + "/classes.txt"), std::string::npos) << deps;
+  EXPECT_NE(deps.find(dir.path() + "/build/data/HELP.DAT"), std::string::npos) << deps;
+  EXPECT_NE(out.find("{\"ASSET\", \"HELP.DAT\",\n   \"help\",\n   4},"), std::string::npos);
 }
 
 }  // namespace

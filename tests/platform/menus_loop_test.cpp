@@ -43,6 +43,13 @@ Input Alt() {
   return in;
 }
 Input AltLetter(char letter) { return Press(static_cast<WORD>(std::toupper(letter)), true, letter); }
+// Alt+letter as a single key event carrying the Alt state (no separate Alt press).
+Input AltChord(char letter) {
+  Input in;
+  in.events.push_back(Key(InputEvent::Kind::KeyDown, static_cast<WORD>(std::toupper(letter)), true, letter));
+  in.events.push_back(Key(InputEvent::Kind::KeyUp, static_cast<WORD>(std::toupper(letter)), true));
+  return in;
+}
 Input Letter(char letter) { return Press(static_cast<WORD>(std::toupper(letter)), false, letter); }
 Input Click(POINT screen) {
   Input in;
@@ -207,6 +214,10 @@ TEST_F(MenuLoopTest, KeyboardUseAsATable) {
        {AltLetter('p'), Alt(), Press(VK_F10), Press(VK_F10)},
        {"Print/Financial statements...", "", "File", ""},
        {}},
+      {"Alt+letter given as one key event",
+       {AltChord('d'), Press(VK_ESCAPE), Press(VK_ESCAPE)},
+       {"Display/Financial statements...", "Display", ""},
+       {}},
       {"File/Exit by its letter",
        {AltLetter('f'), Letter('x')},
        {"File/Open...", ""},
@@ -316,6 +327,41 @@ TEST_F(MenuLoopTest, AWindowWithoutABarOpensOnlyItsSystemMenuWithAltSpace) {
   EXPECT_EQ(Drive({Alt(), AltLetter(' '), Press(VK_DOWN), Press(VK_ESCAPE)}),
             (std::vector<std::string>{"", "Move", "Close\tAlt+F4", ""}));
   DestroyWindow(plain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuLoopTest, GrayedItemsAreVisitedButNeverChosen) {
+  ASSERT_EQ(EnableMenuItem(menu_, 2, MF_BYCOMMAND | MF_GRAYED), static_cast<BOOL>(MF_ENABLED));
+  EXPECT_EQ(Drive({AltLetter('f'), Letter('n'), Press(VK_RETURN), Press(VK_DOWN), Press(VK_RETURN)}),
+            (std::vector<std::string>{"File/Open...", "File/New...", "File/New...", "File/Delete...", ""}));
+  EXPECT_EQ(log_.commands, (std::vector<std::string>{"COMMAND 3 0"}));
+  EnableMenuItem(menu_, 2, MF_BYCOMMAND | MF_ENABLED);
+}
+
+TEST_F(MenuLoopTest, TrackPopupMenuPostsTheChosenCommandToItsOwner) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 21, "&Edit");
+  AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(popup, MF_STRING, 22, "&Add");
+  std::vector<std::string> seen;
+  int step = 0;
+  SetIdleHook([&] {
+    seen.push_back(OpenMenu());
+    if (step++ == 0) {
+      for (const InputEvent& e : Press(VK_DOWN).events) PostInputEvent(e);
+      for (const InputEvent& e : Press(VK_RETURN).events) PostInputEvent(e);
+    }
+  });
+  EXPECT_TRUE(TrackPopupMenu(popup, 0, 100, 100, 0, owner_, nullptr));
+  SetIdleHook(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"-"}));  // opened with nothing highlighted
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(log_.commands, (std::vector<std::string>{"COMMAND 21 0"}));
+  DestroyMenu(popup);
 }
 
 }  // namespace

@@ -47,25 +47,10 @@ struct Shown {
   RECT rect{};
 };
 
-HWND FindBox(const std::string& caption) {
-  struct Find {
-    std::string caption;
-    HWND found = 0;
-  } find{caption};
-  EnumWindows(
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* f = reinterpret_cast<Find*>(data);
-        if (IsWindowVisible(hwnd) && TextOf(hwnd) == f->caption) f->found = hwnd;
-        return f->found == 0;
-      },
-      reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
-
 Shown Read(const std::string& caption) {
   Shown s;
-  s.box = FindBox(caption);
-  if (!s.box) return s;
+  s.box = GetShownMessageBox();
+  if (!s.box || TextOf(s.box) != caption) return Shown{};
   s.caption = TextOf(s.box);
   GetWindowRect(s.box, &s.rect);
   for (HWND child = GetWindow(s.box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -76,7 +61,7 @@ Shown Read(const std::string& caption) {
       if (GetFocus() == child) s.focus = Plain(TextOf(child));
     } else if (cls == kMessageBoxIconClass) {
       s.has_icon = true;
-    } else {
+    } else if (GetDlgCtrlID(child) == kMessageBoxTextId) {
       s.text = TextOf(child);
     }
   }
@@ -123,6 +108,7 @@ int Show(UINT style, const std::function<void(const Shown&, int)>& act, Shown* f
   });
   const int answer = ShowMessageBoxDialog(owner, text, "Zantrel", style);
   SetIdleHook(nullptr);
+  EXPECT_EQ(GetShownMessageBox(), 0);
   return answer;
 }
 

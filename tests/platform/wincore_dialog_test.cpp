@@ -338,3 +338,43 @@ TEST_F(WincoreDialog, ItemFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+BOOL ends_at_once(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    EndDialog(dlg, 55);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL destroys_itself(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && wParam == IDOK) DestroyWindow(dlg);
+  return msg == WM_INITDIALOG || msg == WM_COMMAND;
+}
+
+TEST_F(WincoreDialog, EndingEarlyOrBeingDestroyedStillGivesTheOwnerBack) {
+  const DialogTemplate t = sample_dialog();
+  EXPECT_EQ(DialogBoxIndirectParam(0, &t, main_, ends_at_once, 0), 55);
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_EQ(GetActiveWindow(), main_);
+  {
+    Script run({[] { Key(VK_RETURN, '\r'); }});
+    EXPECT_EQ(DialogBoxIndirectParam(0, &t, main_, destroys_itself, 0), 0);
+  }
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_EQ(GetActiveWindow(), main_);
+}
+
+TEST_F(WincoreDialog, QuitInsideTheLoopEndsTheDialogAndReachesTheOuterLoop) {
+  const DialogTemplate t = sample_dialog();
+  Script run({[] { PostQuitMessage(3); }});
+  DialogBoxIndirectParam(0, &t, main_, ending_proc, 0);
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.wParam, 3);
+}
+
+}  // namespace

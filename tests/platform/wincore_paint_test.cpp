@@ -79,3 +79,44 @@ TEST_F(WincorePaint, FrameShowsTheCaptionAndTheClassBrush) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paints each client row y in grey level (y * 3) % 256, so that a row can be found.
+LRESULT rows_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    Log().push_back(Logged{hwnd, WM_PAINT, 0, MAKELPARAM(static_cast<WORD>(ps.rcPaint.top), static_cast<WORD>(ps.rcPaint.bottom))});
+    for (int y = ps.rcPaint.top; y < ps.rcPaint.bottom; ++y) {
+      RECT row{0, y, 50, y + 1};
+      HBRUSH b = CreateSolidBrush(RGB((y * 3) % 256, 0, 0));
+      FillRect(hdc, &row, b);
+      DeleteObject(b);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WincorePaint, ScrollWindowMovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = rows_proc;
+  wc.lpszClassName = "RowsWindow";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("RowsWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 60, 0, 0, 0, nullptr);
+  ASSERT_TRUE(w);
+  Pump();
+  Log().clear();
+  ASSERT_TRUE(ScrollWindow(w, 0, -10, nullptr, nullptr));
+  // Row 10's pixels are now at row 0, before any repaint.
+  EXPECT_EQ((pixel(w, 5, 0) >> 16) & 0xFF, 30u);
+  Pump();
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].lParam, MAKELPARAM(50, 60));  // only rows 50..59 were repainted
+  EXPECT_EQ((pixel(w, 5, 55) >> 16) & 0xFF, 165u);
+  DestroyWindow(w);
+}
+
+}  // namespace
