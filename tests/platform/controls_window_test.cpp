@@ -331,10 +331,7 @@ TEST_F(ControlsWindow, AutoRadioButtonsUncheckTheirGroup) {
   EXPECT_TRUE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_FOCUS);
 }
 
-// Disabled until the window manager's hit test passes a point that a transparent window
-// (HTTRANSPARENT: group boxes, labels) declines to the sibling below it; it gives the
-// point to the parent today, so a button inside a group box cannot be clicked.
-TEST_F(ControlsWindow, DISABLED_ClicksPassThroughAGroupBoxToTheButtonsInside) {
+TEST_F(ControlsWindow, ClicksPassThroughAGroupBoxToTheButtonsInside) {
   // As in dialog templates: the group box comes first, so it lies above its buttons.
   Child("BUTTON", "&Type", BS_GROUPBOX, 60, 5, 5, 200, 80);
   const HWND inside = Child("BUTTON", "&Hourly", BS_AUTORADIOBUTTON | WS_GROUP, 61, 15, 25, 120, 20);
