@@ -44,6 +44,18 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A parent that destroys the control that notifies it, as a dialog ending on a double
+// click or a button does: the control must not touch its state afterwards.
+LRESULT DestroyingParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND) {
+    const WORD code = HIWORD(static_cast<DWORD>(lParam));
+    const HWND control = LOWORD(static_cast<DWORD>(lParam));
+    if (code == LBN_DBLCLK || code == EN_UPDATE || code == BN_CLICKED || code == LBN_SELCHANGE) DestroyWindow(control);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 WNDPROC g_base_edit = nullptr;  // set once by the derivation test, read by DerivedEditProc
 
 // A derived edit as the system's own classes do it: upper-cases nothing itself, but
@@ -147,6 +159,40 @@ class ControlsWindow : public testing::Test {
   HWND parent_ = 0;
   Log log_;
 };
+
+TEST_F(ControlsWindow, ControlsSurviveBeingDestroyedByTheirNotifications) {
+  WNDCLASS existing;
+  if (!GetClassInfo(0, "ControlsTestDestroyer", &existing)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DestroyingParentProc;
+    wc.lpszClassName = "ControlsTestDestroyer";
+    ASSERT_NE(RegisterClass(&wc), 0);
+  }
+  const HWND host = CreateWindow("ControlsTestDestroyer", "", WS_CHILD | WS_VISIBLE, 0, 0, 380, 280, parent_,
+                                 static_cast<HMENU>(90), 0, nullptr);
+  auto child = [host](const char* cls, DWORD style, int y) {
+    return CreateWindow(cls, "x", WS_CHILD | WS_VISIBLE | style, 10, y, 150, 60, host, static_cast<HMENU>(91), 0,
+                        nullptr);
+  };
+  const HWND list = child("LISTBOX", LBS_NOTIFY, 10);
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  Click(list, 5, 5, 200000);  // the selection change destroys it
+  EXPECT_FALSE(IsWindow(list));
+  const HWND button = child("BUTTON", BS_AUTOCHECKBOX, 80);
+  Click(button, 5, 5, 210000);
+  EXPECT_FALSE(IsWindow(button));
+  const HWND edit = child("EDIT", 0, 150);
+  SetFocus(edit);
+  Type("a");
+  EXPECT_FALSE(IsWindow(edit));
+  const HWND combo = child("COMBOBOX", CBS_DROPDOWNLIST, 220);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  Click(combo, 5, 5, 220000);  // open
+  DestroyWindow(combo);         // with its list open
+  Pump();
+  EXPECT_FALSE(IsWindow(combo));
+  DestroyWindow(host);
+}
 
 TEST_F(ControlsWindow, ClassesAreReadableForDerivation) {
   for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR", "edit", "listbox", "button"}) {
