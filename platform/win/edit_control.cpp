@@ -4,7 +4,7 @@
 // The text lives in the model, not in the window manager's title: WM_SETTEXT, WM_GETTEXT
 // and WM_GETTEXTLENGTH are answered here. Every change the user makes sends EN_UPDATE
 // then EN_CHANGE (and EN_MAXTEXT first when the limit cut the input); WM_SETTEXT sends
-// EN_UPDATE and EN_CHANGE as well. The caret is drawn as a line at the caret position
+// EN_UPDATE and EN_CHANGE as well to single-line edits' parents. The caret is drawn as a line at the caret position
 // while the edit has the focus (there are no timers, so it does not blink); the
 // selection shows while focused, or always with ES_NOHIDESEL.
 #include <algorithm>
@@ -156,7 +156,10 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       DefWindowProc(hwnd, msg, wParam, lParam);  // the window manager's copy, for tools
       UpdateScrollBar(hwnd, State(hwnd));
       Repaint(hwnd);
-      if (State(hwnd).creating) return TRUE;
+      // As classic: a single-line edit tells its parent about a new text, a multi-line
+      // one does not (so a parent that answers EN_CHANGE by setting the text of its
+      // multi-line field does not call itself again and again).
+      if (State(hwnd).creating || IsMulti(State(hwnd))) return TRUE;
       NotifyParent(hwnd, EN_UPDATE);
       if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
       return TRUE;

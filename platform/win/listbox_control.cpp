@@ -136,7 +136,12 @@ void Paint(HWND hwnd) {
     if (selected) FillRectColor(hdc, line, HighlightColor());
     SetTextColor(hdc, !enabled ? GrayTextColor() : selected ? HighlightTextColor() : TextColor());
     const std::string& text = w.model.lines[static_cast<size_t>(i)].text;
-    TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    if (text.find('\t') == std::string::npos) {
+      TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    } else {  // tabs go to the next tab stop instead of showing as a glyph
+      RECT at{kTextMargin, y, rc.right, y + lh};
+      DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &at, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     if (w.focused && i == w.model.caret) DrawFocusRect(hdc, &line);
   }
   // An empty list with the focus still shows where it is.

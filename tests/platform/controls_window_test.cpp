@@ -239,6 +239,15 @@ TEST_F(ControlsWindow, EditClipboardKeysTypeNothing) {
   EXPECT_EQ(Text(other), "copy");
 }
 
+TEST_F(ControlsWindow, SetTextNotifiesForSingleLineEditsOnly) {
+  const HWND single = Child("EDIT", "", WS_BORDER, 3, 10, 10, 120, 22);
+  const HWND multi = Child("EDIT", "", WS_BORDER | ES_MULTILINE, 4, 10, 40, 120, 60);
+  SetWindowText(single, "one");
+  SetWindowText(multi, "two");
+  EXPECT_EQ(log_, (Log{{3, EN_UPDATE}, {3, EN_CHANGE}}));
+  EXPECT_EQ(Text(multi), "two");
+}
+
 TEST_F(ControlsWindow, EditFocusNotificationsFollowTheFocus) {
   const HWND first = Child("EDIT", "one", WS_BORDER, 1, 10, 10, 120, 22);
   const HWND second = Child("EDIT", "two", WS_BORDER, 2, 10, 40, 120, 22);
