@@ -51,6 +51,8 @@ struct EditState {
   std::vector<size_t> wrap;
   // One level of undo (EM_UNDO, Ctrl+Z): the text and selection before the last change.
   bool can_undo = false;
+  // Typing continues a run that one undo takes back whole: the run's end, npos if none.
+  size_t typing_end = std::string::npos;
   std::string undo_text;
   size_t undo_anchor = 0;
   size_t undo_caret = 0;

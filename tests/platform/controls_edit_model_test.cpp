@@ -186,6 +186,26 @@ TEST(EditModel, ClipboardCutPasteAndUndo) {
   EXPECT_TRUE(s.modified);
 }
 
+TEST(EditModel, UndoTakesBackARunOfTypingWhole) {
+  EditState s;
+  EditSetText(s, "Net ");
+  (void)EditSetSel(s, 4, 4);
+  for (char c : std::string("30 days")) (void)EditChar(s, c);
+  EXPECT_TRUE(EditUndo(s).text_changed);
+  EXPECT_EQ(s.text, "Net ");
+  EXPECT_EQ(s.caret, 4u);
+  // Moving the caret starts a new run.
+  std::string clipboard;
+  for (char c : std::string("ab")) (void)EditChar(s, c);
+  (void)EditKeyDown(s, VK_LEFT, {}, clipboard);
+  (void)EditChar(s, 'X');
+  EXPECT_EQ(s.text, "Net aXb");
+  (void)EditUndo(s);
+  EXPECT_EQ(s.text, "Net ab");
+  (void)EditUndo(s);  // undo of the undo
+  EXPECT_EQ(s.text, "Net aXb");
+}
+
 TEST(EditModel, PasteIntoSingleLineKeepsTheFirstLineAndTheCase) {
   EditState s;
   s.letter_case = EditCase::Upper;
