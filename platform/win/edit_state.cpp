@@ -46,9 +46,16 @@ std::string_view EditSelectedText(const EditState& s) {
   return std::string_view(s.text).substr(EditSelStart(s), EditSelEnd(s) - EditSelStart(s));
 }
 
+// ES_UPPERCASE / ES_LOWERCASE convert every text that enters the edit.
+static void ApplyCase(const EditState& s, std::string& text) {
+  if (s.letter_case == EditCase::AsTyped) return;
+  for (char& c : text) c = s.letter_case == EditCase::Upper ? AnsiUpper(c) : AnsiLower(c);
+}
+
 void EditSetText(EditState& s, std::string_view text) {
   const size_t nul = text.find('\0');
   s.text.assign(nul == std::string_view::npos ? text : text.substr(0, nul));
+  ApplyCase(s, s.text);
   s.anchor = s.caret = 0;
   s.goal_column = std::string::npos;
   s.modified = false;
@@ -108,7 +115,9 @@ EditChange Replace(EditState& s, std::string_view inserted, EditSource source, b
   // A typed character right after the previous one extends the same undo step.
   const bool continues_typing = typing && start == end && start == s.typing_end;
   if (source == EditSource::User && !continues_typing) KeepUndo(s);
-  s.text.replace(start, end - start, inserted);
+  std::string entered(inserted);
+  ApplyCase(s, entered);
+  s.text.replace(start, end - start, entered);
   s.anchor = s.caret = start + inserted.size();
   s.goal_column = std::string::npos;
   s.typing_end = typing ? s.caret : std::string::npos;

@@ -214,11 +214,16 @@ TEST(EditModel, PasteIntoSingleLineKeepsTheFirstLineAndTheCase) {
   EXPECT_EQ(s.text, "ABC\xC9");
 }
 
-TEST(EditModel, UppercaseConvertsTypedLetters) {
+TEST(EditModel, UppercaseConvertsEveryTextThatEnters) {
   EditState s;
   s.letter_case = EditCase::Upper;
   for (char c : std::string("ab1\xFF\x9A\xDF")) (void)EditChar(s, c);
   EXPECT_EQ(s.text, "AB1\x9F\x8A\xDF");
+  EditSetText(s, "set by the program");
+  EXPECT_EQ(s.text, "SET BY THE PROGRAM");
+  (void)EditSetSel(s, 0, 3);
+  (void)EditReplaceSel(s, "put", EditSource::Program);
+  EXPECT_EQ(s.text, "PUT BY THE PROGRAM");
 }
 
 TEST(EditModel, PasswordTextIsNotCopied) {
