@@ -292,6 +292,12 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ScrollLines(hwnd, w, delta);
       return TRUE;
     }
+    case WM_MOUSEWHEEL: {
+      EditWindow& w = State(hwnd);
+      if (!IsMulti(w)) return DefWindowProc(hwnd, msg, wParam, lParam);
+      ScrollLines(hwnd, w, -3L * (static_cast<short>(wParam) / 120));
+      return 0;
+    }
     case WM_VSCROLL: {
       EditWindow& w = State(hwnd);
       if (!IsMulti(w)) return 0;
