@@ -248,6 +248,17 @@ TEST_F(ControlsWindow, SetTextNotifiesForSingleLineEditsOnly) {
   EXPECT_EQ(Text(multi), "two");
 }
 
+TEST_F(ControlsWindow, ZeroSizeHiddenEditStillTakesTheFocusAndKeys) {
+  const HWND hidden = CreateWindow("EDIT", "", WS_CHILD, 0, 0, 0, 0, parent_, static_cast<HMENU>(1), 0, nullptr);
+  ASSERT_NE(hidden, 0);
+  SetFocus(hidden);
+  Type("42");
+  Pump();  // painting a field of no size is harmless
+  EXPECT_EQ(Text(hidden), "42");
+  ASSERT_FALSE(Codes(1).empty());
+  EXPECT_EQ(Codes(1).front(), (Notification{1, EN_SETFOCUS}));
+}
+
 TEST_F(ControlsWindow, EditFocusNotificationsFollowTheFocus) {
   const HWND first = Child("EDIT", "one", WS_BORDER, 1, 10, 10, 120, 22);
   const HWND second = Child("EDIT", "two", WS_BORDER, 2, 10, 40, 120, 22);
