@@ -65,8 +65,9 @@ void Click(HWND hwnd) {
   const int after = ButtonCheckAfterClick(kind, w.state.check);
   if (kind == ButtonKind::AutoRadio) {
     ForEachInGroup(hwnd, [hwnd](HWND sibling) {
-      if (sibling != hwnd && KindOf(sibling) == ButtonKind::AutoRadio)
-        SendMessage(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+      // Only buttons: other classes' styles may carry the same low bits.
+      if (sibling == hwnd || !(SendMessage(sibling, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) return;
+      if (KindOf(sibling) == ButtonKind::AutoRadio) SendMessage(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     });
   }
   if (after != w.state.check) SendMessage(hwnd, BM_SETCHECK, static_cast<WPARAM>(after), 0);
