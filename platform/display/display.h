@@ -47,9 +47,15 @@ Display* GetActiveDisplay();
 // top-level window in z-order). Only on the message-loop thread.
 void SetDesktopSize(int width, int height);
 POINT GetDesktopSize();
+// Draws `area` of the desktop into `target`, an image surface whose pixel (0, 0) is the
+// desktop's (0, 0); pixels of `target` outside `area` are left alone.
 void ComposeDesktop(_cairo_surface* target, const RECT& area);
 // The frame of one top-level window (nullptr if none), for snapshots.
 _cairo_surface* GetWindowFrame(HWND top_level);
 
 // Writes a PNG of a top-level window's frame, or of the whole desktop for hwnd 0.
-bool WriteWindowPng(HWND hwnd, const std::string& path);
+// False (and no file) when the window has no frame or the file cannot be written.
+[[nodiscard]] bool WriteWindowPng(HWND hwnd, const std::string& path);
+
+// The desktop's background colour (0x00BBGGRR), behind all windows.
+constexpr uint32_t kDesktopBackground = 0x00A56E3A;

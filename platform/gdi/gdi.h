@@ -113,6 +113,20 @@ constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
 constexpr int PS_DOT = 2;
 constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;
+constexpr int BS_SOLID = 0;
+constexpr int BS_NULL = 1;
+// GetObject answers these for pens and brushes (a font answers its LOGFONT).
+struct LOGPEN {
+  UINT lopnStyle = PS_SOLID;
+  POINT lopnWidth;  // x = width in logical units; 0 = one pixel
+  COLORREF lopnColor = 0;
+};
+struct LOGBRUSH {
+  UINT lbStyle = BS_SOLID;
+  COLORREF lbColor = 0;
+  int lbHatch = 0;
+};
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HFONT CreateFontIndirect(const LOGFONT* font);
@@ -163,6 +177,9 @@ constexpr int OPAQUE = 2;
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 int SetBkMode(HDC hdc, int mode);
+COLORREF GetTextColor(HDC hdc);
+COLORREF GetBkColor(HDC hdc);
+int GetBkMode(HDC hdc);
 constexpr UINT TA_LEFT = 0;
 constexpr UINT TA_RIGHT = 2;
 constexpr UINT TA_CENTER = 6;
@@ -170,6 +187,7 @@ constexpr UINT TA_TOP = 0;
 constexpr UINT TA_BOTTOM = 8;
 constexpr UINT TA_BASELINE = 24;
 UINT SetTextAlign(HDC hdc, UINT align);
+UINT GetTextAlign(HDC hdc);
 
 // Text. Texts are Windows-1252 bytes (the character set of the data files); drawing maps
 // them to Unicode.
@@ -207,9 +225,24 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 void DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+// Paints with the selected brush (PATCOPY), inverts (DSTINVERT), xors the brush colour
+// (PATINVERT), or fills black/white. Width or height may be negative.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
+
+// Clipping. The answers are the kind of clip region left.
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+int GetClipBox(HDC hdc, RECT* rect);  // the clip bounds in logical units
+DWORD GetCurrentPosition(HDC hdc);    // MAKELONG(x, y) of the pen position
 
 // Font enumeration: faces (face null), then the fonts of one face.
 constexpr int RASTER_FONTTYPE = 0x0001;
