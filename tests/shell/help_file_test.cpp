@@ -44,7 +44,7 @@ TEST_F(HelpFileTest, ContextIsFoundByItsPaddedIndexLineOnly) {
 TEST_F(HelpFileTest, LongLinesComeInPiecesAndLineEndsOfEveryKindEndThem) {
   std::string seventy_five(75, 'x');
   std::string sixty(60, 'y');
-  write(seventy_five + "\r\n" + sixty + "\r\nlone lf\nlone cr\rlast\x1Aafter the end\r\n");
+  write(seventy_five + "\r\n" + sixty + "\r\nlone lf\nlone cr\rlast\x1A" "after the end\r\n");
   zan::HelpFileReader reader;
   ASSERT_TRUE(reader.Open("C:\\HELP.DAT"));
   std::string line;
