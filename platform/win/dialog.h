@@ -69,7 +69,8 @@ BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
-// Directory lists in dialogs (DOS paths; the DOS layer resolves them).
+// Directory lists in dialogs (DOS paths; the DOS layer resolves them). DlgDirSelect writes
+// at most 128 bytes into its buffer.
 constexpr UINT DDL_READWRITE = 0x0000;
 constexpr UINT DDL_DIRECTORY = 0x0010;
 constexpr UINT DDL_DRIVES = 0x4000;

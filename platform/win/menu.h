@@ -33,6 +33,9 @@ BOOL IsMenu(HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);  // 0 removes the menu bar
 BOOL DrawMenuBar(HWND hwnd);
+// The window's own copy of the system menu (Restore, Move, Size, Minimize, Maximize as
+// its style has them, then Close = SC_CLOSE), made on first use; items the program adds
+// send WM_SYSCOMMAND with their id. `revert` TRUE drops the copy and answers 0.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);
@@ -47,10 +50,15 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // answers the previous state
 UINT CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Shows `menu` at (x, y) on the screen and runs the menu loop until it closes; the chosen
+// item is posted to `owner` as WM_COMMAND (id, 0).
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 // The open menu state, for the robot and the displays' accessibility layers: the chain
-// of open popups (menu bar first), each with its highlighted item (-1 none).
+// of open levels, each with its highlighted item (-1 none). While the menu bar is in use
+// level 0 is the bar (its window the owner) and the open popups follow; for the system
+// menu and TrackPopupMenu level 0 is that popup. Answers 0 while no menu is open; with
+// `levels` null, the number of levels.
 struct OpenMenuLevel {
   HMENU menu = 0;
   int highlighted = -1;

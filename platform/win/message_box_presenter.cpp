@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win/message_box.h"
+#include "platform/win/message_box_dialog.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ std::vector<ShownMessageBox>& shown_boxes() {
 
 }  // namespace
 
-// Implemented by the windowing layer's own box (platform/win/message_box_dialog.cpp).
-int ShowMessageBoxDialog(HWND owner, const std::string& text, const std::string& caption, UINT style);
 
 int DefaultMessageBoxAnswer(UINT style) {
   static const int kButtons[][3] = {

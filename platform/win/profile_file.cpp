@@ -7,8 +7,9 @@ namespace zan::profile {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -30,11 +31,11 @@ IniDocument IniDocument::Parse(std::string_view text) {
     size_t end = text.find('\n', pos);
     std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
-    if (!raw.empty() && raw.back() == '\r') {
-      raw.remove_suffix(1);
-      if (first) doc.crlf_ = true;
-    }
+    // The first line decides the line ends of the whole file; in a CR LF file one CR
+    // before each LF is the line end, anywhere else a CR is part of the line.
+    if (first) doc.crlf_ = !raw.empty() && raw.back() == '\r';
     first = false;
+    if (doc.crlf_ && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     Line line;
     line.raw = std::string(raw);
     std::string_view t = Trim(raw);

@@ -7,7 +7,8 @@
 //   ; comment        anything else is kept untouched
 //
 // A key is looked up in the first section of that name; lines before the first section
-// header belong to no section. Line ends are kept: a file written with CR LF stays so.
+// header belong to no section. Line ends are kept: a file whose first line ends with
+// CR LF is written back with CR LF, any other with LF.
 #pragma once
 #include <optional>
 #include <string>

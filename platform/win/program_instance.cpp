@@ -67,21 +67,21 @@ HINSTANCE InstanceRegistration::OtherRunningInstance() const {
 
 namespace {
 
-struct ProgramInstanceState {
+// This process's own instance handle: one program per process, so one fixed value.
+constexpr HINSTANCE kProgramInstance = 1;
+
+struct PreviousInstanceState {
   std::unique_ptr<zan::InstanceRegistration> registration;
-  HINSTANCE instance = 1;  // when registration failed: run as a first copy
   HINSTANCE previous = 0;
 };
 
-const ProgramInstanceState& program_instance_state() {
-  static const ProgramInstanceState state = [] {
-    ProgramInstanceState s;
+const PreviousInstanceState& previous_instance_state() {
+  static const PreviousInstanceState state = [] {
+    PreviousInstanceState s;
     std::string error;
     s.registration = zan::InstanceRegistration::Claim(ProfileFolder(), &error);
-    if (s.registration) {
-      s.instance = s.registration->instance();
-      s.previous = s.registration->OtherRunningInstance();
-    }
+    // Without a usable lock file this copy cannot tell; it runs as a first copy.
+    if (s.registration) s.previous = s.registration->OtherRunningInstance();
     return s;
   }();
   return state;
@@ -89,5 +89,5 @@ const ProgramInstanceState& program_instance_state() {
 
 }  // namespace
 
-HINSTANCE GetProgramInstance() { return program_instance_state().instance; }
-HINSTANCE GetPreviousInstance() { return program_instance_state().previous; }
+HINSTANCE GetProgramInstance() { return kProgramInstance; }
+HINSTANCE GetPreviousInstance() { return previous_instance_state().previous; }

@@ -141,6 +141,16 @@ ParsedOptions ParseProgramOptions(int argc, const char* const* argv) {
   return ParseProgramOptions(args);
 }
 
+bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions* options, std::string* error) {
+  ParsedOptions parsed = ParseProgramOptions(argc, argv);
+  if (!parsed.ok()) {
+    *error = parsed.error;
+    return false;
+  }
+  *options = parsed.options;
+  return true;
+}
+
 std::string ProgramUsage(const std::string& program_name) {
   return "Usage: " + program_name +
          " [OPTION]...\n"

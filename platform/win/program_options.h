@@ -34,9 +34,11 @@ struct ParsedOptions {
 // `args` are the arguments after the program name.
 [[nodiscard]] ParsedOptions ParseProgramOptions(const std::vector<std::string>& args);
 [[nodiscard]] ParsedOptions ParseProgramOptions(int argc, const char* const* argv);
+// The same as a yes/no answer: *options filled (defaults applied) or *error set.
+[[nodiscard]] bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions* options, std::string* error);
 
 // The usage text for --help (and after an error), naming the defaults in effect.
-std::string ProgramUsage(const std::string& program_name);
+std::string ProgramUsage(const std::string& program_name = "zantrel");
 // "Zantrel 2.00 (build x.y.z)" for --version.
 std::string ProgramVersionText();
 

@@ -203,6 +203,10 @@ HINSTANCE GetPreviousInstance();
 
 // Called by the message retrieval each time the queue is empty, just before it would
 // wait: the robot acts here, so that every effect of earlier input has been handled.
+// When the hook returns with the queue still empty, the loop sleeps until a display
+// posts input; a hook with more steps to take runs them before it returns (it may read
+// the queue with PeekMessage(PM_NOREMOVE) to see whether it has given the loop work).
+// The hook is not called again while it runs.
 using IdleHook = std::function<void()>;
 void SetIdleHook(IdleHook hook);
 

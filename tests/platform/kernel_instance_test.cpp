@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "kernel_test_dir.h"
+#include "platform/win/profile.h"
 #include "platform/win/program_instance.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -62,6 +64,58 @@ TEST(KernelInstance, CrashedCopyIsNotCountedAfterItsDeath) {
   EXPECT_EQ(me->OtherRunningInstance(), 0);
   ::close(ready[0]);
   ::close(ready[1]);
+}
+
+// A program copy in a child process: reports its previous instance, then stays until
+// killed when asked to.
+struct Copy {
+  pid_t pid = -1;
+  HINSTANCE previous = 0xFFFF;
+};
+
+Copy StartCopy(const std::string& config, bool stay) {
+  int report[2];
+  Copy c;
+  if (::pipe(report) != 0) return c;
+  c.pid = ::fork();
+  if (c.pid == 0) {
+    SetProfileFolder(config);
+    HINSTANCE previous = GetPreviousInstance();
+    (void)!::write(report[1], &previous, sizeof previous);
+    if (stay) ::pause();
+    ::_exit(0);
+  }
+  if (::read(report[0], &c.previous, sizeof c.previous) != sizeof c.previous) c.previous = 0xFFFF;
+  ::close(report[0]);
+  ::close(report[1]);
+  return c;
+}
+
+void EndCopy(const Copy& c) {
+  ::kill(c.pid, SIGKILL);
+  int status = 0;
+  ::waitpid(c.pid, &status, 0);
+}
+
+TEST(KernelInstance, PreviousInstanceOfProgramCopies) {
+  TempDir dir;
+  Copy first = StartCopy(dir.path() + "/cfg", true);
+  ASSERT_GT(first.pid, 0);
+  EXPECT_EQ(first.previous, 0);
+  EXPECT_NE(GetProgramInstance(), 0);
+
+  Copy second = StartCopy(dir.path() + "/cfg", false);  // runs while the first does
+  EXPECT_NE(second.previous, 0);
+  EXPECT_NE(second.previous, 0xFFFF);
+  EndCopy(second);
+  Copy other_folder = StartCopy(dir.path() + "/cfg2", false);
+  EXPECT_EQ(other_folder.previous, 0);
+  EndCopy(other_folder);
+
+  EndCopy(first);  // dies without cleaning up
+  Copy after = StartCopy(dir.path() + "/cfg", false);
+  EXPECT_EQ(after.previous, 0);
+  EndCopy(after);
 }
 
 TEST(KernelInstance, UnusableFolderIsReported) {

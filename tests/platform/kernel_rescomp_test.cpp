@@ -25,10 +25,11 @@ struct RunResult {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {}) {
+RunResult RunRescomp(const TempDir& dir, const std::vector<std::string>& sources, const std::vector<std::string>& code = {},
+                     const std::string& extra = "") {
   std::string classes = dir.Write("classes.txt", "# test classes\nTOV_Edit\nSuperListBox\n");
   std::string cmd = Quote(RescompPath()) + " --out " + Quote(dir.path() + "/out.cpp") + " --classes " + Quote(classes) +
-                    " --depfile " + Quote(dir.path() + "/out.d") + " --resources";
+                    " --depfile " + Quote(dir.path() + "/out.d") + " " + extra + " --resources";
   for (const auto& s : sources) cmd += " " + Quote(dir.path() + "/" + s);
   cmd += " --code";
   for (const auto& c : code) cmd += " " + Quote(dir.path() + "/" + c);
@@ -85,6 +86,8 @@ const BadSource kBadSources[] = {
      "DIALOG Address \"A\" 0 0 100 50\nEND\nDIALOG ADDRESS \"B\" 0 0 100 50\nEND\n", "a.dlg:3: error: dialog \"ADDRESS\" is already"},
     {"unknown class", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  CONTROL \"TOV_Bogus\" \"\" 10 1 1 20 10\nEND\n",
      "a.dlg:2: error: unknown window class \"TOV_Bogus\""},
+    {"unknown dialog class", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50 CLASS \"NoSuchClass\"\nEND\n",
+     "a.dlg:1: error: dialog 5 has unknown window class \"NoSuchClass\""},
     {"control outside its dialog", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  LTEXT \"x\" -1 90 10 20 10\nEND\n",
      "a.dlg:2: error: control -1 at 90,10 size 20x10 lies outside dialog 5"},
     {"control at a negative position", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 -1 10 20 10\nEND\n",
@@ -92,6 +95,8 @@ const BadSource kBadSources[] = {
     {"duplicate control id", "a.dlg",
      "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10\n  PUSHBUTTON \"&Ok\" 3 1 20 20 10\nEND\n",
      "a.dlg:3: error: control id 3 is already used in dialog 5 at "},
+    {"dialog units beyond 16 bits", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 40000 10\nEND\n",
+     "a.dlg:2: error: control size must not be negative and every value within -32768..32767"},
     {"unknown style", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50 STYLE WS_POPUP|WS_CAPTON\nEND\n",
      "a.dlg:1: error: unknown style 'WS_CAPTON'"},
     {"unknown control style", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10 WS_TABSTOP | ES_BOGUS\nEND\n",
@@ -101,6 +106,9 @@ const BadSource kBadSources[] = {
     {"dialog without END", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  EDITTEXT 3 1 1 20 10\n", "a.dlg:1: error: dialog 5 has no END"},
     {"icon control naming no icon", "a.dlg", "DIALOG 5 \"A\" 0 0 100 50\n  ICON \"NOPE\" -1 1 1 20 20\nEND\n",
      "a.dlg:2: error: unknown icon \"NOPE\""},
+    {"text character outside Windows-1252", "a.str", "1 \"ok\"\n2 \"snow \xE2\x98\x83\"\n",
+     "a.str:2: error: character U+2603 has no Windows-1252 code"},
+    {"text that is not UTF-8", "a.str", "2 \"bad \xC3(\"\n", "a.str:1: error: text is not valid UTF-8"},
     {"string number twice", "a.str", "7 \"one\"\n# comment\n7 \"two\"\n", "a.str:3: error: string 7 is already defined at "},
     {"duplicate menu regardless of case", "a.menu", "MENU ZAN\n  ITEM \"&A\" 1\nEND\nMENU zan\n  ITEM \"&B\" 2\nEND\n",
      "a.menu:4: error: menu \"zan\" is already defined at "},
@@ -116,6 +124,8 @@ const BadSource kBadSources[] = {
     {"icon colour defined twice", "a.icon", "ICON I 1 1\nCOLOR . NONE\nCOLOR . FFFFFF\nPIXELS\n.\nEND\n",
      "a.icon:3: error: colour '.' is defined twice"},
     {"asset file missing", "a.asset", "# web\nASSET \"index.html\" ../nowhere/index.html\n", "a.asset:2: error: cannot read asset file "},
+    {"build path without --build", "a.asset", "ASSET \"HELP.DAT\" ${BUILD}/HELP.DAT\n",
+     "a.asset:1: error: the path names ${BUILD} but no --build folder was given"},
     {"malformed asset line", "a.asset", "ASSET index.html index.html\n", "a.asset:1: error: expected: ASSET \"name\" path"},
 };
 
@@ -168,15 +178,20 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
   dir.Write("web/bytes.bin", all_bytes);
-  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\n");
+  dir.Write("assets/web.asset", "ASSET \"bin/all.bin\" ../web/bytes.bin\nASSET \"HELP.DAT\" ${BUILD}/data/HELP.DAT\n");
+  dir.Write("build/data/HELP.DAT", "help");
+  dir.Write("s.str", "7 \"caf\xC3\xA9 \xE2\x82\xAC \\x41\\xff\"\n");
   dir.Write("Invoice-plain_paper.form", "line one\nline two\r\nend");
-  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form"});
+  RunResult r = RunRescomp(dir, {"d.dlg", "m.menu", "z.icon", "assets/web.asset", "Invoice-plain_paper.form", "s.str"}, {},
+                           "--build " + Quote(dir.path() + "/build"));
   ASSERT_EQ(r.exit_code, 0) << r.output;
   std::string out = dir.Read("out.cpp");
 
   EXPECT_NE(out.find("{20, nullptr, \"About\", 0x80C00080u, 0, 0, 180, 90, \"SuperListBox\", \"M\", kDialogItems0, 5}"),
             std::string::npos)
       << out;
+  // UTF-8 sources become Windows-1252 texts; \\xNN is a byte as it is.
+  EXPECT_NE(out.find("{7, \"caf\\351 \\200 A\\377\"}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\"STATIC\", \"ZAN\", -1, 12, 12, 20, 20, 0x00000003u}"), std::string::npos);
   EXPECT_NE(out.find("{\"tov_edit\", \"\", 10, 50, 30, 60, 12, 0x00810010u}"), std::string::npos);
   EXPECT_NE(out.find("{\"BUTTON\", \"&B\", 11, 50, 62, 60, 12, 0x00000004u}"), std::string::npos);
@@ -203,6 +218,8 @@ TEST(KernelRescomp, CompilesGoodSourcesIntoTables) {
   std::string deps = dir.Read("out.d");
   EXPECT_NE(deps.find(dir.path() + "/web/bytes.bin"), std::string::npos) << deps;
   EXPECT_NE(deps.find(dir.path() + "/classes.txt"), std::string::npos) << deps;
+  EXPECT_NE(deps.find(dir.path() + "/build/data/HELP.DAT"), std::string::npos) << deps;
+  EXPECT_NE(out.find("{\"ASSET\", \"HELP.DAT\",\n   \"help\",\n   4},"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Line-oriented tokenizer shared by every resource source format.
 //
 // A line is split into words separated by blanks; a word in double quotes may hold
-// blanks and the escapes \" \\ \n \r \t. A '#' outside quotes starts a comment.
+// blanks and the escapes \" \\ \n \r \t and \xNN (one byte). A '#' outside quotes
+// starts a comment.
+//
+// Sources are UTF-8; the program's texts are Windows-1252. Quoted texts are converted
+// (a character with no Windows-1252 code, or bytes that are not UTF-8, is an error);
+// \xNN gives a Windows-1252 byte as it is.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,13 +1,14 @@
 // zan-rescomp: compiles the text resources of resources/ into one C++ source of tables.
 //
-//   zan-rescomp --out FILE.cpp [--root SRC] [--classes FILE] [--depfile FILE]
-//               --resources FILES... --code FILES...
+//   zan-rescomp --out FILE.cpp [--root SRC] [--build DIR] [--classes FILE]
+//               [--depfile FILE] --resources FILES... --code FILES...
 //
 // Sources by extension: .str strings, .dlg dialogs, .menu menus, .icon icons, .form FORM
 // programs, .asset ASSET listings (formats in the readers' headers). The window classes
 // that dialogs may use besides the standard ones come from --classes, or else from
 // SRC/resources/classes.txt. --depfile writes the files read beyond the listed sources
-// (asset files, the class list) as a make-style dependency file.
+// (asset files, the class list) as a make-style dependency file. --build is the folder
+// that ${BUILD}/ in an asset listing stands for (files the build makes).
 //
 // Each fault (a duplicate id, a malformed line, an unknown class or style, a control
 // outside its dialog, a text the code names but the table lacks) is reported with its
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks.h"
@@ -66,14 +68,17 @@ std::string depfile_escape(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out_path, root, classes_path, depfile;
+  std::string out_path, root, build_dir, classes_path, depfile;
   std::vector<std::string> sources, code;
   std::vector<std::string>* list = nullptr;
+  const std::pair<const char*, std::string*> valued[] = {
+      {"--out", &out_path}, {"--root", &root}, {"--build", &build_dir}, {"--classes", &classes_path}, {"--depfile", &depfile}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    std::string* option = a == "--out" ? &out_path : a == "--root" ? &root : a == "--classes" ? &classes_path
-                                       : a == "--depfile"                    ? &depfile
-                                                                             : nullptr;
+    std::string* option = nullptr;
+    for (const auto& [name, target] : valued) {
+      if (a == name) option = target;
+    }
     if (option != nullptr && i + 1 < argc) {
       *option = argv[++i];
       list = nullptr;
@@ -90,13 +95,14 @@ int main(int argc, char** argv) {
   }
   if (out_path.empty()) {
     std::fprintf(stderr,
-                 "usage: zan-rescomp --out FILE [--root SRC] [--classes FILE] [--depfile FILE] "
+                 "usage: zan-rescomp --out FILE [--root SRC] [--build DIR] [--classes FILE] [--depfile FILE] "
                  "--resources FILES... --code FILES...\n");
     return 2;
   }
   if (classes_path.empty() && !root.empty()) classes_path = root + "/resources/classes.txt";
 
   rescomp::Resources res;
+  res.build_dir = build_dir;
   if (!classes_path.empty()) rescomp::read_class_list(classes_path, &res);
   for (const auto& path : sources) {
     if (ends_with(path, ".str")) {

@@ -80,6 +80,7 @@ struct Resources {
   std::vector<RawResource> raws;
   std::vector<std::string> known_classes;  // from classes.txt, besides the standard ones
   std::vector<std::string> inputs;         // files read beyond the listed sources (depfile)
+  std::string build_dir;                   // what ${BUILD}/ in an asset path stands for
 };
 
 // Case-insensitive comparison of ASCII names.

@@ -38,7 +38,15 @@ void read_asset_listing(const std::string& path, Resources* out) {
       report_error(path, line.number, "expected: ASSET \"name\" path");
       continue;
     }
+    static const std::string kBuildPrefix = "${BUILD}/";
     fs::path file = folder / w[2].text;
+    if (w[2].text.rfind(kBuildPrefix, 0) == 0) {
+      if (out->build_dir.empty()) {
+        report_error(path, line.number, "the path names ${BUILD} but no --build folder was given");
+        continue;
+      }
+      file = fs::path(out->build_dir) / w[2].text.substr(kBuildPrefix.size());
+    }
     RawResource r;
     r.origin = {path, line.number};
     r.type = "ASSET";

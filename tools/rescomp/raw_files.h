@@ -11,8 +11,9 @@
 // ASSET listings (resources/assets/*.asset), one asset a line:
 //   ASSET "index.html" ../../web/index.html
 // The name is the asset's name (found without regard to case, may contain '/'); the path
-// is relative to the listing's folder (quote it if it holds blanks). The file's bytes are
-// embedded exactly as they are.
+// is relative to the listing's folder (quote it if it holds blanks), or starts with
+// ${BUILD}/ for a file made by the build (HELP.DAT), under the folder given to the
+// compiler as --build. The file's bytes are embedded exactly as they are.
 //
 // Classes (resources/classes.txt): one window class name a line, '#' comments. The
 // standard classes BUTTON EDIT STATIC LISTBOX COMBOBOX SCROLLBAR are always known.
