@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/messages.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/profile.h"
 #include "shell/app_state.h"
@@ -101,6 +102,10 @@ BOOL DIALOG_HELPDRIVER(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
   TopicPosition& t = help().current;
   switch (msg) {
     case WM_INITDIALOG:
+      // Topics are written in columns; a fixed-pitch face keeps them.
+      for (int row = 0; row < kRows; ++row) {
+        SendDlgItemMessage(dialog, kFirstRow + row, WM_SETFONT, GetStockObject(ANSI_FIXED_FONT), FALSE);
+      }
       t.top_line = 1;
       if (!find_topic()) {
         EndDialog(dialog, 0);

@@ -308,7 +308,9 @@ Outcome run_step(const Step& step) {
     return Outcome::kContinue;
   }
   if (v == "snapshot") {
-    if (!WriteWindowPng(UserWindow(), step.args[0])) fail_now(step, "cannot write " + step.args[0]);
+    bool desktop = step.args.size() > 1 && step.args[1] == "desktop";
+    if (step.args.size() > 1 && !desktop) fail_now(step, "snapshot takes a file name and optionally \"desktop\"");
+    if (!WriteWindowPng(desktop ? 0 : UserWindow(), step.args[0])) fail_now(step, "cannot write " + step.args[0]);
     return Outcome::kContinue;
   }
   if (v == "touch") {

@@ -8,7 +8,10 @@
 //   expect text ID TEXT          expect focus ID      expect lines ID N
 //   expect line ID N TEXT        expect enabled|disabled|visible|hidden|checked|unchecked ID
 //   expect exit CODE             expect file DOS-PATH
-//   dump   snapshot FILE.png   touch PATH   waitfor PATH [SECONDS]   sleep MS
+//   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
+//
+// A snapshot shows the window the user works in, or the whole desktop (with any open
+// menu) when "desktop" follows the file name.
 //
 // Text arguments of expect match when the shown text equals them after '&' is removed
 // and blanks are trimmed at both ends; "~TEXT" matches when the shown text contains TEXT.

@@ -76,8 +76,9 @@ void dump_tree(std::ostringstream& out, HWND hwnd, int depth) {
 HWND UserWindow() {
   HWND active = GetActiveWindow();
   if (active != 0 && IsWindowVisible(active)) return active;
+  // Menu popups are top-level windows too, but nobody works in them.
   for (HWND hwnd : top_levels()) {
-    if (IsWindowVisible(hwnd)) return hwnd;
+    if (IsWindowVisible(hwnd) && strcasecmp(ClassOf(hwnd).c_str(), "ZanMenuPopup") != 0) return hwnd;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/listbox_state.h"
 #include "platform/win/standard_controls.h"
@@ -32,16 +33,12 @@ struct ComboWindow {
   bool focused = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<ComboWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<ComboWindow>> windows;
+zan::win::ControlStateTable<ComboWindow>& Windows() {
+  static zan::win::ControlStateTable<ComboWindow> windows;
   return windows;
 }
 
-ComboWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<ComboWindow>();
-  return *slot;
-}
+ComboWindow& State(HWND hwnd) { return Windows().Of(hwnd); }
 
 // The combo that owns each open popup list.
 std::unordered_map<HWND, HWND>& PopupOwners() {
@@ -229,7 +226,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Close(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);
@@ -246,9 +243,13 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!wParam) Close(hwnd);
       Repaint(hwnd);
       return 0;
-    case WM_GETDLGCODE:
-      // While the list is open, Enter and Escape close it instead of ending the dialog.
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (State(hwnd).popup != 0 ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      // While the list is open, Enter and Escape close it instead of ending the dialog;
+      // Tab still moves on (and the lost focus closes the list).
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      const bool tab = key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB;
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (State(hwnd).popup != 0 && !tab ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       State(hwnd).focused = true;
       Repaint(hwnd);
@@ -308,6 +309,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !AltDown()) return 0;  // a command key
       ListState probe = State(hwnd).model;
       if (ListChar(probe, static_cast<char>(wParam))) Choose(hwnd, probe.selection);
       return 0;

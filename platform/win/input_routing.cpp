@@ -6,6 +6,7 @@
 // of a modal dialog), gets no input; a click there activates the dialog instead.
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/win/input_routing.h"
 #include "platform/win/window_record.h"
@@ -136,9 +137,8 @@ bool route_mouse(const InputEvent& e, MSG* out) {
   HWND target = s.capture;
   int hit = HTCLIENT;
   if (!target) {
-    target = WindowFromPoint(s.cursor);
-    if (!target) return false;
-    HWND top = TopLevelOf(target);
+    HWND top = TopLevelAt(s.cursor);
+    if (!top) return false;
     if (!accepts_input(top)) {
       if (down) {
         if (HWND popup = enabled_owned_popup(top)) SetActiveWindow(popup);
@@ -146,15 +146,9 @@ bool route_mouse(const InputEvent& e, MSG* out) {
       }
       return false;
     }
-    for (;;) {
-      hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0,
-                                         MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y))));
-      Window* t = FindWindowRecord(target);
-      if (!t) return false;
-      if (hit != HTTRANSPARENT || IsTopLevel(*t)) break;
-      target = t->parent;  // a transparent control (a group box) leaves the point to its parent
-    }
-    if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return false;
+    target = HitTestInside(top, s.cursor, &hit);
+    if (!target) return false;
+    if (hit == HTNOWHERE || hit == HTERROR) return false;
     if (down && top != GetActiveWindow()) {
       SetActiveWindow(top);
       if (!FindWindowRecord(target)) return false;
@@ -227,9 +221,16 @@ bool RouteInputEvent(const InputEvent& event, MSG* out) {
       out->lParam = MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y));
       return true;
     }
-    case InputEvent::Kind::Resize:
+    case InputEvent::Kind::Resize: {
       SetDesktopSize(event.x, event.y);
+      // Maximised windows follow the desktop.
+      const POINT size = GetDesktopSize();
+      std::vector<HWND> tops = DesktopRecord().children;
+      for (HWND top : tops)
+        if (Window* w = FindWindowRecord(top); w && w->zoomed)
+          SetWindowPos(top, 0, 0, 0, size.x, size.y, SWP_NOZORDER | SWP_NOACTIVATE);
       return false;
+    }
     case InputEvent::Kind::EndSession:
       out->message = kEndSessionRequest;
       return true;

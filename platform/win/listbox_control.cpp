@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/listbox_state.h"
 #include "platform/win/standard_controls.h"
@@ -31,8 +32,8 @@ struct ListWindow {
   bool changed_while_tracking = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<ListWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<ListWindow>> windows;
+zan::win::ControlStateTable<ListWindow>& Windows() {
+  static zan::win::ControlStateTable<ListWindow> windows;
   return windows;
 }
 
@@ -43,12 +44,7 @@ void ApplyStyle(ListWindow& w, DWORD style) {
 
 // The state of a list box, made from its style on first use.
 ListWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) {
-    slot = std::make_unique<ListWindow>();
-    ApplyStyle(*slot, WindowStyle(hwnd));
-  }
-  return *slot;
+  return Windows().Of(hwnd, [hwnd](ListWindow& w) { ApplyStyle(w, WindowStyle(hwnd)); });
 }
 
 HFONT FontOf(HWND hwnd, const ListWindow& w) { return FixedPitchFont(ControlFont(hwnd, w.font)); }
@@ -81,10 +77,29 @@ void UpdateLayout(HWND hwnd) {
   w.model.visible = std::max(1, (rc.bottom - rc.top) / LineHeightOf(hwnd, w));
   w.model.top = std::clamp(w.model.top, 0, ListMaxTop(w.model));
   if (HasStyle(hwnd, WS_VSCROLL)) {
+    // As classic, the bar shows only while there are more lines than fit.
     const int max_top = ListMaxTop(w.model);
     SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
     SetScrollPos(hwnd, SB_VERT, w.model.top, TRUE);
+    ShowScrollBar(hwnd, SB_VERT, max_top > 0);
   }
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list box is as high as a whole number of lines, so
+// that no line shows cut in half at the bottom (as classic).
+void FitIntegralHeight(HWND hwnd) {
+  if (HasStyle(hwnd, LBS_NOINTEGRALHEIGHT) || HasStyle(hwnd, WS_POPUP)) return;
+  ListWindow& w = State(hwnd);
+  RECT client, window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  const int lh = LineHeightOf(hwnd, w);
+  const int extra = client.bottom % lh;
+  if (extra == 0 || client.bottom < lh) return;
+  POINT at{window.left, window.top};
+  const HWND parent = GetParent(hwnd);
+  if (parent != 0) ScreenToClient(parent, &at);
+  MoveWindow(hwnd, at.x, at.y, window.right - window.left, window.bottom - window.top - extra, TRUE);
 }
 
 void Changed(HWND hwnd) {
@@ -117,7 +132,12 @@ void Paint(HWND hwnd) {
     if (selected) FillRectColor(hdc, line, HighlightColor());
     SetTextColor(hdc, !enabled ? GrayTextColor() : selected ? HighlightTextColor() : TextColor());
     const std::string& text = w.model.lines[static_cast<size_t>(i)].text;
-    TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    if (text.find('\t') == std::string::npos) {
+      TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    } else {  // tabs go to the next tab stop instead of showing as a glyph
+      RECT at{kTextMargin, y, rc.right, y + lh};
+      DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &at, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     if (w.focused && i == w.model.caret) DrawFocusRect(hdc, &line);
   }
   // An empty list with the focus still shows where it is.
@@ -175,10 +195,11 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       return 0;
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);
@@ -191,6 +212,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       State(hwnd).font = static_cast<HFONT>(wParam);
       State(hwnd).line_height = 0;
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       if (LOWORD(static_cast<DWORD>(lParam))) Repaint(hwnd);
       return 0;
@@ -224,6 +246,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) return 0;  // a command key
       const bool changed = ListChar(State(hwnd).model, static_cast<char>(wParam));
       Changed(hwnd);
       if (changed && Notifies(hwnd)) NotifyParent(hwnd, LBN_SELCHANGE);

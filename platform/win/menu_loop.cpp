@@ -43,7 +43,7 @@ void RunLoop() {
     if (CallMsgFilter(&msg, MSGF_MENU)) continue;
     if (IsKeyMessage(msg.message)) {
       if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-        OnKeyDown(msg.wParam);
+        OnKeyDown(msg.wParam, msg.message == WM_SYSKEYDOWN);
       } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
         // Alt pressed inside the loop and F10 close the menu when released, so that the
         // release never reaches a window (where it would open the menu again).
@@ -51,7 +51,8 @@ void RunLoop() {
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
         const unsigned char ch = static_cast<unsigned char>(msg.wParam);
         // Characters come as such only from typed text; keys arrive as key-downs.
-        if (ch > ' ' && !l.levels.empty()) OnMnemonic(static_cast<char>(ch));
+        if (ch > ' ' && !l.levels.empty())
+          OnMnemonic(static_cast<char>(ch), msg.message == WM_SYSCHAR ? MnemonicScope::PopupThenBar : MnemonicScope::Popup);
       }
       continue;
     }
@@ -88,7 +89,7 @@ void Run(HWND owner, HMENU root, bool bar_mode, POINT popup_at, bool system, cha
         OpenHighlighted(0, false);
       }
     } else if (key) {
-      OnMnemonic(key);
+      OnMnemonic(key, MnemonicScope::Popup);
       if (l.levels[0].highlighted < 0) started = false;  // no item has that letter
     } else {
       Highlight(0, FirstItem(*FindMenu(root)));

@@ -22,18 +22,33 @@ void MoveOnBar(int dir) {
 // The popup of level k+1 was opened from item `index` of level k.
 bool IsOpenFrom(size_t k, int index) { return loop().levels.size() > k + 1 && loop().levels[k].highlighted == index; }
 
-}  // namespace
-
-void OnMnemonic(char ch) {
-  Loop& l = loop();
-  const size_t k = l.levels.size() - 1;
-  MenuObject* menu = LevelMenu(l.levels[k]);
-  if (!menu) return;
-  ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+// The items of level k whose mnemonic is `ch` (lower case).
+std::vector<int> MnemonicMatches(size_t k, char ch) {
   std::vector<int> matches;
+  MenuObject* menu = LevelMenu(loop().levels[k]);
+  if (!menu) return matches;
   for (size_t i = 0; i < menu->items.size(); ++i)
     if (!(menu->items[i].flags & MF_SEPARATOR) && MnemonicOf(menu->items[i].text) == ch)
       matches.push_back(static_cast<int>(i));
+  return matches;
+}
+
+}  // namespace
+
+void OnMnemonic(char ch, MnemonicScope scope) {
+  Loop& l = loop();
+  if (l.levels.empty()) return;
+  ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  size_t k = l.levels.size() - 1;
+  std::vector<int> matches = MnemonicMatches(k, ch);
+  // With Alt held, a letter no item of the open popup has names a bar item instead.
+  if (matches.empty() && scope == MnemonicScope::PopupThenBar && l.bar_mode && k > 0) {
+    matches = MnemonicMatches(0, ch);
+    if (!matches.empty()) {
+      k = 0;
+      CloseAbove(0);
+    }
+  }
   if (matches.empty()) {
     MessageBeep(0);
     return;
@@ -47,8 +62,9 @@ void OnMnemonic(char ch) {
   Activate(k, matches.front(), true);
 }
 
-void OnKeyDown(WPARAM vk) {
+void OnKeyDown(WPARAM vk, bool alt) {
   Loop& l = loop();
+  if (vk != VK_MENU) l.alt_down = false;  // Alt closes the menu only when pressed alone
   if (l.levels.empty()) {
     l.done = true;
     return;
@@ -93,7 +109,8 @@ void OnKeyDown(WPARAM vk) {
       Activate(k, top.highlighted, true);
       return;
     default:
-      if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) OnMnemonic(static_cast<char>(vk));
+      if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        OnMnemonic(static_cast<char>(vk), alt ? MnemonicScope::PopupThenBar : MnemonicScope::Popup);
       return;
   }
 }

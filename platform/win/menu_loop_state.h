@@ -30,7 +30,7 @@ struct Loop {
   bool chosen = false;
   UINT chosen_id = 0;
   bool chosen_system = false;
-  bool alt_down = false;  // Alt went down inside the loop: its release closes the menu
+  bool alt_down = false;  // Alt went down alone inside the loop: its release closes the menu
 };
 
 Loop& loop();
@@ -56,8 +56,10 @@ struct Hit {
 Hit HitTest(POINT screen);
 
 // Input (menu_loop_input.cpp).
-void OnKeyDown(WPARAM vk);
-void OnMnemonic(char ch);
+void OnKeyDown(WPARAM vk, bool alt);  // `alt`: the key came with Alt held
+enum class MnemonicScope { Popup, PopupThenBar };
+// A letter chooses, or opens, the item of the innermost level with that mnemonic.
+void OnMnemonic(char ch, MnemonicScope scope);
 enum class MouseAction { Down, Up, Move };
 void OnMouse(MouseAction action, POINT screen);
 // The action and screen point of a mouse message; false for other messages.

@@ -113,6 +113,9 @@ void Layout(HWND dialog, const Box& box) {
   text_size.x += 2;  // slack for rounding between measuring and drawing
   text_size.y += 2;
   const int text_x = kMargin + (has_icon ? kIconSize + kIconGap : 0);
+  // A word longer than a line stays whole (as in every classic box); the box still fits
+  // the desktop, the word being cut at its right edge.
+  text_size.x = std::min(static_cast<int>(text_size.x), DesktopSize().x - text_x - kMargin - 16);
   const int top_h = std::max(text_size.y, has_icon ? kIconSize : 0);
   const int text_y = kMargin + (top_h - text_size.y) / 2;
 

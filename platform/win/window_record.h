@@ -93,6 +93,12 @@ Window& DesktopRecord();
 
 WindowClass* FindWindowClass(const char* name);
 
+// Hit testing (window_tree.cpp): the visible top-level window under a screen point, and
+// the window inside it that takes the point (WM_NCHITTEST answering HTTRANSPARENT passes
+// it to the window below); *hit is that window's WM_NCHITTEST answer.
+HWND TopLevelAt(POINT screen);
+HWND HitTestInside(HWND top_level, POINT screen, int* hit);
+
 // Geometry helpers (window_geometry.cpp).
 bool IsTopLevel(const Window& w);
 HWND TopLevelOf(HWND hwnd);

@@ -3,8 +3,7 @@
 
 #include "platform/win/window_record.h"
 
-using namespace zan::win;
-
+namespace zan::win {
 namespace {
 
 bool enum_descendants(HWND parent, WNDENUMPROC proc, LPARAM data) {
@@ -19,22 +18,44 @@ bool enum_descendants(HWND parent, WNDENUMPROC proc, LPARAM data) {
   return true;
 }
 
-// The deepest visible, enabled window under a point given in `w`'s parent's client
-// coordinates; `w` itself when no child of it qualifies.
-HWND deepest_child_at(Window& w, POINT client_point) {
-  for (HWND child : w.children) {
-    Window* c = FindWindowRecord(child);
-    if (!c || !(c->style & WS_VISIBLE)) continue;
-    if (!PointInRect(c->rect, client_point)) continue;
-    if (c->style & WS_DISABLED) return w.hwnd;  // a disabled control leaves the point to its parent
-    POINT inner{client_point.x - c->rect.left - c->client.left,
-                client_point.y - c->rect.top - c->client.top};
-    return deepest_child_at(*c, inner);
+// The window under a screen point inside `hwnd` (which contains it): the deepest visible
+// child whose WM_NCHITTEST does not answer HTTRANSPARENT, trying the siblings below a
+// transparent one in z-order; `hwnd` itself when no child takes the point; 0 when `hwnd`
+// is transparent too. A disabled child leaves the point to `hwnd`.
+HWND hit_inside(HWND hwnd, POINT screen, int* hit) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w) return 0;
+  if (PointInRect(ScreenClientRect(*w), screen)) {
+    std::vector<HWND> kids = w->children;
+    for (HWND child : kids) {
+      Window* c = FindWindowRecord(child);
+      if (!c || !(c->style & WS_VISIBLE) || !PointInRect(ScreenRect(*c), screen)) continue;
+      if (c->style & WS_DISABLED) break;
+      if (HWND found = hit_inside(child, screen, hit)) return found;
+    }
   }
-  return w.hwnd;
+  if (!FindWindowRecord(hwnd)) return 0;
+  *hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0,
+                                      MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
+  if (*hit == HTTRANSPARENT || !FindWindowRecord(hwnd)) return 0;
+  return hwnd;
 }
 
 }  // namespace
+
+HWND TopLevelAt(POINT screen) {
+  for (HWND top : DesktopRecord().children) {
+    Window* t = FindWindowRecord(top);
+    if (t && (t->style & WS_VISIBLE) && !t->iconic && PointInRect(t->rect, screen)) return top;
+  }
+  return 0;
+}
+
+HWND HitTestInside(HWND top_level, POINT screen, int* hit) { return hit_inside(top_level, screen, hit); }
+
+}  // namespace zan::win
+
+using namespace zan::win;
 
 BOOL IsChild(HWND parent, HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
@@ -122,15 +143,11 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data) {
 }
 
 HWND WindowFromPoint(POINT screen_point) {
-  for (HWND top : DesktopRecord().children) {
-    Window* t = FindWindowRecord(top);
-    if (!t || !(t->style & WS_VISIBLE) || t->iconic) continue;
-    if (!PointInRect(t->rect, screen_point)) continue;
-    RECT client = ScreenClientRect(*t);
-    if (!PointInRect(client, screen_point)) return top;
-    return deepest_child_at(*t, POINT{screen_point.x - client.left, screen_point.y - client.top});
-  }
-  return 0;
+  HWND top = zan::win::TopLevelAt(screen_point);
+  if (!top) return 0;
+  int hit = HTNOWHERE;
+  HWND found = zan::win::HitTestInside(top, screen_point, &hit);
+  return found ? found : top;
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT client_point) {

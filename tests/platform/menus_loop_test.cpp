@@ -1,5 +1,6 @@
 // The menu loop driven as a user drives it: keys and clicks posted as input, the open
 // menu read at every idle moment (as the robot reads it), the commands the owner gets.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
@@ -133,7 +135,8 @@ class MenuLoopTest : public ::testing::Test {
   }
 
   // Posts each step's input when the program is idle and reads the open menu at the
-  // next idle moment; answers what was read after each step.
+  // next idle moment; answers what was read after each step. Every step must post some
+  // input: the program waits for it, and the next idle moment comes only after it.
   std::vector<std::string> Drive(const std::vector<Input>& steps) {
     std::vector<std::string> seen;
     size_t next = 0;
@@ -217,6 +220,10 @@ TEST_F(MenuLoopTest, KeyboardUseAsATable) {
       {"Alt+letter given as one key event",
        {AltChord('d'), Press(VK_ESCAPE), Press(VK_ESCAPE)},
        {"Display/Financial statements...", "Display", ""},
+       {}},
+      {"Alt+letter in an open popup without that letter goes to the bar; a plain letter beeps",
+       {AltLetter('f'), AltLetter('j'), Letter('q'), Press(VK_ESCAPE), Press(VK_ESCAPE)},
+       {"File/Open...", "Journals/Cash disbursements...", "Journals/Cash disbursements...", "Journals", ""},
        {}},
       {"File/Exit by its letter",
        {AltLetter('f'), Letter('x')},
@@ -362,6 +369,50 @@ TEST_F(MenuLoopTest, TrackPopupMenuPostsTheChosenCommandToItsOwner) {
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   EXPECT_EQ(log_.commands, (std::vector<std::string>{"COMMAND 21 0"}));
   DestroyMenu(popup);
+}
+
+}  // namespace
+
+namespace {
+
+COLORREF FramePixel(HWND top_level, int x, int y) {
+  _cairo_surface* frame = GetWindowFrame(top_level);
+  if (!frame) return 0xFFFFFFFF;
+  cairo_surface_flush(frame);
+  const unsigned char* data = cairo_image_surface_get_data(frame);
+  const uint32_t argb = *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(frame) + x * 4);
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+TEST_F(MenuLoopTest, TheHighlightedItemsArePaintedInTheSelectionColour) {
+  COLORREF popup_pixel = 0, bar_pixel = 0, bar_after = 0;
+  Input look;
+  look.later = [&] {
+    OpenMenuLevel levels[4];
+    if (GetOpenMenuLevels(levels, 4) == 2) {
+      RECT popup;
+      GetWindowRect(levels[1].window, &popup);
+      const int item_h = (popup.bottom - popup.top) / GetMenuItemCount(levels[1].menu);
+      popup_pixel = FramePixel(levels[1].window, 4, item_h / 2 + 2);  // inside the first item
+      RECT owner;
+      GetWindowRect(owner_, &owner);
+      const POINT file = BarItemCenter(0);
+      bar_pixel = FramePixel(owner_, file.x - owner.left - 6, file.y - owner.top);
+    }
+    return Press(VK_ESCAPE);
+  };
+  Input after;
+  after.later = [&] {
+    RECT owner;
+    GetWindowRect(owner_, &owner);
+    const POINT file = BarItemCenter(0);
+    bar_after = FramePixel(owner_, file.x - owner.left - 6, file.y - owner.top);
+    return Press(VK_SHIFT);  // some input, so that the program goes idle once more
+  };
+  Drive({AltLetter('f'), look, Press(VK_ESCAPE), after});
+  EXPECT_EQ(popup_pixel, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(bar_pixel, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(bar_after, GetSysColor(COLOR_MENU));  // the bar is repainted plain once closed
 }
 
 }  // namespace

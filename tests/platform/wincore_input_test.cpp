@@ -172,3 +172,54 @@ TEST_F(WincoreInput, ClickOnTheCloseBoxClosesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT transparent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+  Log().push_back(Logged{hwnd, msg, wParam, lParam});
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WincoreInput, ATransparentWindowPassesThePointToTheWindowBelowIt) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = transparent_proc;
+  wc.lpszClassName = "TransparentFrame";
+  RegisterClass(&wc);
+  HWND main = MakeTopLevel("main");
+  // Created first, so it lies above the button inside it (as a group box in a template).
+  HWND frame = CreateWindow("TransparentFrame", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, main, 0, 0, nullptr);
+  HWND inside = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 20, 20, 50, 20, main, static_cast<HMENU>(5), 0, nullptr);
+  Name(inside, "inside");
+  Pump();
+  Log().clear();
+  Click(inside, 3, 3);
+  Click(frame, 150, 80);  // nothing below the frame there but the parent
+  Pump();
+  EXPECT_EQ(LogLines({WM_LBUTTONDOWN}), (std::vector<std::string>{"inside:WM_LBUTTONDOWN", "main:WM_LBUTTONDOWN"}));
+  EXPECT_EQ(WindowFromPoint([&] { POINT p{3, 3}; ClientToScreen(inside, &p); return p; }()), inside);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WincoreInput, MaximisedWindowsFollowADesktopResize) {
+  const POINT before = GetDesktopSize();
+  HWND main = MakeTopLevel("main");
+  ShowWindow(main, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(main));
+  InputEvent e;
+  e.kind = InputEvent::Kind::Resize;
+  e.x = 800;
+  e.y = 500;
+  PostInputEvent(e);
+  Pump();
+  RECT r;
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.right - r.left, 800);
+  EXPECT_EQ(r.bottom - r.top, 500);
+  SetDesktopSize(before.x, before.y);
+}
+
+}  // namespace

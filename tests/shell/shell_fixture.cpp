@@ -16,12 +16,31 @@ namespace zan::testing {
 
 namespace {
 
+constexpr char kRunnerClass[] = "ZanTestRunner";
+std::deque<std::function<void()>> g_work;
+HWND g_runner = 0;
+
+LRESULT runner_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_USER && !g_work.empty()) {
+    auto work = std::move(g_work.front());
+    g_work.pop_front();
+    work();
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 BOOL collect_visible(HWND hwnd, LPARAM data) {
   if (IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
   return TRUE;
 }
 
 }  // namespace
+
+void RunFromLoop(std::function<void()> work) {
+  g_work.push_back(std::move(work));
+  PostMessage(g_runner, WM_USER, 0, 0);
+}
 
 std::vector<HWND> VisibleTopLevelWindows() {
   std::vector<HWND> list;
@@ -50,10 +69,18 @@ void RunShell(ShellRun* run) {
     run->answers.pop_front();
     return answer;
   });
+  WNDCLASS wc;
+  wc.lpfnWndProc = runner_proc;
+  wc.lpszClassName = kRunnerClass;
+  RegisterClass(&wc);
+  g_runner = CreateWindow(kRunnerClass, "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
   size_t next = 0;
   SetIdleHook([run, &next] {
     if (next < run->steps.size()) {
       run->steps[next++]();
+      // The loop waits for input after the idle hook; a posted message wakes it for the
+      // next step even when this one gave no input.
+      PostMessage(g_runner, WM_NULL, 0, 0);
       return;
     }
     // Every step is done and the program still runs: close it as File/Exit would.
@@ -64,6 +91,8 @@ void RunShell(ShellRun* run) {
   run->exit_code = ZanMain(GetProgramInstance(), run->previous_instance, "", SW_SHOWNORMAL);
   SetIdleHook(nullptr);
   SetMessageBoxPresenter(nullptr);
+  DestroyWindow(g_runner);
+  g_runner = 0;
   fs::remove_all(base);
 }
 

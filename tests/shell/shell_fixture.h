@@ -2,6 +2,8 @@
 // acting in the idle loop: each step runs once, when everything before it has been
 // handled; the steps end the program themselves (or the fixture closes it after the
 // last one). Message boxes are answered by `answers` in order (then by their default).
+// A step must not run a modal loop itself (the idle hook does not nest): it hands such
+// work to RunFromLoop, which runs it from the message loop.
 #pragma once
 #include <deque>
 #include <functional>
@@ -28,6 +30,9 @@ struct ShellRun {
 
 // Runs the shell to its end; a fresh data root and configuration folder each time.
 void RunShell(ShellRun* run);
+
+// Runs `work` from the message loop, as a posted message is handled (inside RunShell).
+void RunFromLoop(std::function<void()> work);
 
 // The top-level windows that are visible, top first.
 std::vector<HWND> VisibleTopLevelWindows();

@@ -104,8 +104,8 @@ TEST(Shell, ChooserListsTheDefaultsItemsAndCancelInTheReminderEndsIt) {
   run.answers = {IDCANCEL};  // message 201: Cancel ends the chooser
   WORD chosen = 99;
   run.steps.push_back([&] {
-    // The chooser runs modally from inside this step; its own steps follow.
-    chosen = zan::ChooseSubmenu(App().main_window, 240, 270);
+    // The chooser runs modally; its own steps follow.
+    zan::testing::RunFromLoop([&] { chosen = zan::ChooseSubmenu(App().main_window, 240, 270); });
   });
   run.steps.push_back([&] {
     HWND chooser = GetActiveWindow();
@@ -125,7 +125,8 @@ TEST(Shell, ChooserListsTheDefaultsItemsAndCancelInTheReminderEndsIt) {
 TEST(Shell, ChooserAnswersTheNumberOfTheChosenText) {
   ShellRun run;
   WORD chosen = 0;
-  run.steps.push_back([&] { chosen = zan::ChooseSubmenu(App().main_window, 240, 270); });
+  run.steps.push_back(
+      [&] { zan::testing::RunFromLoop([&] { chosen = zan::ChooseSubmenu(App().main_window, 240, 270); }); });
   run.steps.push_back([&] {
     HWND chooser = GetActiveWindow();
     SendDlgItemMessage(chooser, 0, LB_SETCURSEL, 2, 0);

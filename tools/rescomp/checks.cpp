@@ -54,6 +54,10 @@ bool has_menu(const Resources& res, const std::string& name) {
 }
 
 void check_dialog(const Resources& res, const Dialog& d) {
+  if (!d.class_name.empty() && !known_class(res, d.class_name)) {
+    report_error(d.origin.file, d.origin.line,
+                 "dialog " + d.key.describe() + " has unknown window class \"" + d.class_name + "\" (not in resources/classes.txt)");
+  }
   if (!d.menu.empty() && !has_menu(res, d.menu)) {
     report_error(d.origin.file, d.origin.line, "dialog " + d.key.describe() + " names unknown menu " + d.menu);
   }

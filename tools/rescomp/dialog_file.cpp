@@ -1,6 +1,7 @@
 #include "dialog_file.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "diagnostics.h"
@@ -57,6 +58,14 @@ bool parse_numbers(const std::vector<Word>& words, size_t first, long* const* va
   return true;
 }
 
+// Dialog units are stored in 16 bits.
+bool fits16(std::initializer_list<long> values) {
+  for (long v : values) {
+    if (v < -32768 || v > 32767) return false;
+  }
+  return true;
+}
+
 std::string join(const std::vector<Word>& words, size_t first, size_t last) {
   std::string s;
   for (size_t i = first; i < last; ++i) s += words[i].text;
@@ -72,8 +81,8 @@ bool parse_header(const std::string& path, const SourceLine& line, Dialog* d) {
     return false;
   }
   d->caption = w[2].text;
-  if (d->cx <= 0 || d->cy <= 0) {
-    report_error(path, line.number, "dialog size must be positive");
+  if (d->cx <= 0 || d->cy <= 0 || !fits16({d->x, d->y, d->cx, d->cy})) {
+    report_error(path, line.number, "dialog size must be positive and every value within -32768..32767");
     return false;
   }
   size_t i = 7;
@@ -138,8 +147,8 @@ bool parse_control(const std::string& path, const SourceLine& line, DialogItem* 
     report_error(path, line.number, "control id outside -1..65535");
     return false;
   }
-  if (item->cx < 0 || item->cy < 0) {
-    report_error(path, line.number, "control size must not be negative");
+  if (item->cx < 0 || item->cy < 0 || !fits16({item->x, item->y, item->cx, item->cy})) {
+    report_error(path, line.number, "control size must not be negative and every value within -32768..32767");
     return false;
   }
   size_t end = w.size();

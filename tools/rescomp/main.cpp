@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks.h"
@@ -70,12 +71,14 @@ int main(int argc, char** argv) {
   std::string out_path, root, build_dir, classes_path, depfile;
   std::vector<std::string> sources, code;
   std::vector<std::string>* list = nullptr;
+  const std::pair<const char*, std::string*> valued[] = {
+      {"--out", &out_path}, {"--root", &root}, {"--build", &build_dir}, {"--classes", &classes_path}, {"--depfile", &depfile}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    std::string* option = a == "--out" ? &out_path : a == "--root" ? &root : a == "--classes" ? &classes_path
-                                       : a == "--build"                      ? &build_dir
-                                       : a == "--depfile"                    ? &depfile
-                                                                             : nullptr;
+    std::string* option = nullptr;
+    for (const auto& [name, target] : valued) {
+      if (a == name) option = target;
+    }
     if (option != nullptr && i + 1 < argc) {
       *option = argv[++i];
       list = nullptr;
