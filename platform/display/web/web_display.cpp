@@ -87,8 +87,7 @@ class WebDisplay final : public Display {
       dirty_ = RECT{};
       return;
     }
-    // Moved windows repaint before the loop is idle again; the frame waits for that.
-    if (FollowDesktopSize()) return;
+    FollowDesktopSize();
     Flush();
     // Every change of state the tree shows is painted too, so a quiet desktop keeps its tree.
     if (!tree_may_differ_) return;
@@ -101,21 +100,13 @@ class WebDisplay final : public Display {
   }
 
  private:
-  // The page changed the desktop's size (a Resize event): maximised windows follow it.
-  bool FollowDesktopSize() {
+  // The page changed the desktop's size (a Resize event; the window manager has made the
+  // maximised windows follow it): the page gets the whole desktop at its new size.
+  void FollowDesktopSize() {
     const POINT size = GetDesktopSize();
-    if (size.x == known_size_.x && size.y == known_size_.y) return false;
+    if (size.x == known_size_.x && size.y == known_size_.y) return;
     known_size_ = size;
-    std::vector<HWND> zoomed;
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          if (IsZoomed(hwnd)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&zoomed));
-    for (HWND hwnd : zoomed) MoveWindow(hwnd, 0, 0, size.x, size.y, TRUE);
     need_whole_.store(true);
-    return !zoomed.empty();
   }
 
   void Flush() {
