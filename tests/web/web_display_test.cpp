@@ -149,6 +149,16 @@ TEST(WebDisplay, ThePageGetsTheDesktopItsSizeAndOnlyWhatChanged) {
   EXPECT_GE(after_key.x, edit_rect.left);
   EXPECT_LE(after_key.x + after_key.width, edit_rect.right);
 
+  // The page lost its connection and comes back: it gets the whole desktop again.
+  FrameHeader again;
+  RunWithPage(address, [&](Page& page) {
+    page.Send("sz 640 480");
+    again = page.Frame();
+  }, &failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(again.width, 640);
+  EXPECT_EQ(again.height, 480);
+
   DestroyWindow(top);
   StopWebDisplay();
 }

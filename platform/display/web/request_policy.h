@@ -23,7 +23,7 @@ inline constexpr std::string_view kDocumentPrefix = "/doc/";
 
 // Sent with every response, refusals included.
 inline constexpr std::string_view kContentSecurityPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
+    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
     "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
 
 // Who this server is: what the request must name and carry.
