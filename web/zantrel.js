@@ -130,6 +130,7 @@
     Semicolon: 186, Equal: 187, Comma: 188, Minus: 189, Period: 190, Slash: 191, Backquote: 192,
     BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222, IntlBackslash: 226,
   };
+  const held = new Set();  // virtual keys down in the program
   const typedControls = { Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Escape: 27 };
 
   function virtualKey(event) {
@@ -173,6 +174,7 @@
     if (!vk) return;
     event.preventDefault();
     event.stopPropagation();
+    held.add(vk);
     send(`kd ${vk} ${typedCharacter(event)} ${modifiers(event)}`);
   }, true);
 
@@ -182,6 +184,7 @@
     if (!vk) return;
     event.preventDefault();
     event.stopPropagation();
+    held.delete(vk);
     send(`ku ${vk} ${modifiers(event)}`);
   }, true);
 
@@ -195,7 +198,8 @@
 
   // Leaving the tab with keys held would leave them down in the program.
   window.addEventListener('blur', () => {
-    for (const vk of [16, 17, 18]) send(`ku ${vk} 0`);
+    for (const vk of held) send(`ku ${vk} 0`);
+    held.clear();
   });
 
   // ---- Mouse -----------------------------------------------------------------------------
