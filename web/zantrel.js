@@ -16,6 +16,7 @@
 
   let socket = null;
   let driving = false;
+  let ended = false;
   let retryDelay = 250;
   let frames = Promise.resolve();
 
@@ -33,6 +34,7 @@
       socket = null;
       const wasDriving = driving;
       driving = false;
+      if (ended) return;
       if (wasDriving || notice.hidden || noticeButton.hidden) {
         showNotice('The connection to Zantrel was lost. Reconnecting\u2026', false);
       }
@@ -63,6 +65,11 @@
         break;
       case 'document':
         offerDocument(message.title, message.href);
+        break;
+      case 'ended':
+        ended = true;
+        driving = false;
+        showNotice('Zantrel has ended. You can close this tab.', false);
         break;
     }
   }

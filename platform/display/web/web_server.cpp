@@ -91,6 +91,7 @@ struct WebServer::Impl {
   std::atomic<int> connections{0};
   std::atomic<int> pending_frames{0};
   std::atomic<bool> has_driver{false};
+  std::atomic<int> live_sockets{0};
   std::weak_ptr<SocketSession> driver;
   std::vector<std::weak_ptr<SocketSession>> sockets;  // every open socket, oldest first
   asio::io_context ioc{1};
@@ -123,6 +124,12 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   }
 
   void SendText(std::string text) { Send(Outgoing{std::make_shared<const std::string>(std::move(text)), false, false}); }
+  // The program ends: say so, then close once the queue is written.
+  void End() {
+    SendText(nlohmann::json{{"type", "ended"}}.dump());
+    ending_ = true;
+  }
+
   void SendRole(const char* role) { SendText(nlohmann::json{{"type", "role"}, {"role", role}}.dump()); }
   void SendFrame(std::string bytes) { Send(Outgoing{std::make_shared<const std::string>(std::move(bytes)), true, true}); }
 
@@ -130,6 +137,8 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   void OnAccept(beast::error_code ec) {
     if (ec) return;
     server_.sockets.push_back(weak_from_this());
+    server_.live_sockets.fetch_add(1);
+    counted_ = true;
     if (server_.driver.lock()) {
       SendRole("busy");
     } else {
@@ -163,6 +172,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   void Dropped() {
     if (dropped_) return;
     dropped_ = true;
+    if (counted_) server_.live_sockets.fetch_sub(1);
     // The first in the queue may be being written: its handler pops it; the rest go now.
     while (queue_.size() > 1) {
       if (queue_.back().frame) server_.pending_frames.fetch_sub(1);
@@ -201,7 +211,11 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
       Dropped();
       return;
     }
-    if (!queue_.empty() && !dropped_) Write();
+    if (!queue_.empty() && !dropped_) {
+      Write();
+    } else if (queue_.empty() && ending_ && !dropped_) {
+      ws_.async_close(websocket::close_code::going_away, [self = shared_from_this()](beast::error_code) {});
+    }
   }
 
   websocket::stream<beast::tcp_stream> ws_;
@@ -210,6 +224,8 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   WebServer::Impl& server_;
   ConnectionSlot slot_;
   bool dropped_ = false;
+  bool ending_ = false;
+  bool counted_ = false;  // in live_sockets
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -351,6 +367,15 @@ void WebServer::Impl::DriverGone() {
 WebServer::WebServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 WebServer::~WebServer() {
+  // Tell the pages the program has ended (so they stop reconnecting), briefly.
+  asio::post(impl_->ioc, [impl = impl_.get()] {
+    beast::error_code ignored;
+    impl->acceptor.close(ignored);
+    for (const auto& weak : impl->sockets) {
+      if (auto socket = weak.lock()) socket->End();
+    }
+  });
+  for (int i = 0; i < 50 && impl_->live_sockets.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   impl_->ioc.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }

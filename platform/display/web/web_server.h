@@ -13,7 +13,8 @@
 //       20    4 desktop height
 //       24    - the area's pixels as PNG
 // Text messages to the page are JSON objects with a "type": "tree" (accessibility.h),
-// "role" ({"role":"driver"|"busy"|"taken"}), "document" ({"title","href"}).
+// "role" ({"role":"driver"|"busy"|"taken"}), "document" ({"title","href"}), and "ended"
+// when the program ends (the page then stops reconnecting).
 //
 // Driving: the first tab to connect drives the program; a later tab is told "busy" and
 // may send "take", which makes it the driver and tells the previous one "taken". Input
@@ -48,7 +49,7 @@ class WebServer {
   // nullptr with *error set when it cannot.
   static std::unique_ptr<WebServer> Start(const std::string& host, int port, std::string token,
                                           ServerCallbacks callbacks, std::string* error);
-  ~WebServer();  // stops the thread and closes every connection
+  ~WebServer();  // tells the pages "ended", stops the thread and closes every connection
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
 
