@@ -176,6 +176,15 @@ async function main() {
   }));
   check(closedOnOversize, 'an oversized message closes the socket');
   check(errors.length === 0, `the page logged no errors ${errors.join('; ')}`);
+
+  // File, Exit ends the program; the page says so instead of reconnecting.
+  const exited = new Promise((resolve) => child.once('exit', (code) => resolve(code)));
+  await second.keyboard.press('Alt+f');
+  await second.getByRole('menu', { name: 'File' }).waitFor({ state: 'attached', timeout: 5000 });
+  await second.keyboard.press('x');
+  check(await waitForText(second.locator('#notice-text'), 'Zantrel has ended'), 'the page shows the program has ended');
+  const code = await Promise.race([exited, new Promise((r) => setTimeout(() => r('still running'), 10000))]);
+  check(code === 0, `File, Exit ends the program cleanly (${code})`);
 }
 
 main().then(async () => {

@@ -2,6 +2,7 @@
 // node, Chromium or playwright-core is missing (the scripts install them: ./test.sh).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,7 +11,11 @@ namespace {
 
 TEST(Browser, FileMenuAndAboutBoxThroughThePage) {
   const std::string binary = ZAN_BINARY_DIR;
-  const std::string command = "NODE_PATH='" + binary + "/node_modules' node '" + ZAN_SOURCE_DIR +
+  // playwright-core is installed into the normal build's folder; other builds (the
+  // sanitizer build) borrow it from there.
+  std::string modules = binary + "/node_modules";
+  if (access((modules + "/playwright-core").c_str(), F_OK) != 0) modules = std::string(ZAN_SOURCE_DIR) + "/build/node_modules";
+  const std::string command = "NODE_PATH='" + modules + "' node '" + ZAN_SOURCE_DIR +
                               "/tests/browser/about_box.mjs' '" + binary + "/zantrel' '" + binary + "/browser'";
   if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   const int status = std::system(command.c_str());

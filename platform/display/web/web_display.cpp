@@ -12,6 +12,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/web/accessibility.h"
+#include "platform/display/web/browser_launch.h"
 #include "platform/display/web/frame_diff.h"
 #include "platform/display/web/token.h"
 #include "platform/display/web/web_server.h"
@@ -215,6 +216,24 @@ bool StartWebDisplay(const std::string& listen, std::string* address, std::strin
 
 bool StartWebDisplay(const ProgramOptions& options, std::string* address, std::string* error) {
   return StartWebDisplay(options.listen, address, error);
+}
+
+void AnnounceWebDisplay(const std::string& address, OpenBrowser open) {
+  std::printf("Open Zantrel at %s\n", address.c_str());
+  if (open == OpenBrowser::kYes) {
+    switch (OpenInDefaultBrowser(address)) {
+      case BrowserLaunch::kOpened:
+        std::printf("Opening it in your default browser.\n");
+        break;
+      case BrowserLaunch::kNoBrowser:
+        std::printf("No browser can be opened here: open the address above in one.\n");
+        break;
+      case BrowserLaunch::kFailed:
+        std::printf("The browser could not be started: open the address above in one.\n");
+        break;
+    }
+  }
+  std::fflush(stdout);
 }
 
 void StopWebDisplay() {

@@ -18,6 +18,12 @@ namespace zan::web {
 // address cannot be used.
 [[nodiscard]] bool StartWebDisplay(const std::string& listen, std::string* address, std::string* error);
 [[nodiscard]] bool StartWebDisplay(const ProgramOptions& options, std::string* address, std::string* error);
+// Prints the one line with the address to open ("Open Zantrel at http://..."), and with
+// OpenBrowser::kYes (./run.sh sets ZAN_OPEN_BROWSER) opens it in the default browser and
+// says whether it could.
+enum class OpenBrowser { kNo, kYes };
+void AnnounceWebDisplay(const std::string& address, OpenBrowser open);
+
 // Stops the server and returns to the headless display (tests; the program just exits).
 void StopWebDisplay();
 
