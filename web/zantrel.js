@@ -66,6 +66,9 @@
       case 'document':
         offerDocument(message.title, message.href);
         break;
+      case 'cursor':
+        desktop.style.cursor = ['text', 'wait'].includes(message.shape) ? message.shape : 'default';
+        break;
       case 'ended':
         ended = true;
         driving = false;

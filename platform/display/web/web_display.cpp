@@ -74,6 +74,7 @@ class WebDisplay final : public Display {
       busy_since_ = now;
     } else if (now - busy_since_ > kBusyFrameInterval && now - last_flush_ > kBusyFrameInterval) {
       Flush();
+      SendCursorShape();
     }
   }
 
@@ -90,17 +91,30 @@ class WebDisplay final : public Display {
     }
     FollowDesktopSize();
     Flush();
+    SendCursorShape();
     // Every change of state the tree shows is painted too, so a quiet desktop keeps its tree.
     if (!tree_may_differ_) return;
     tree_may_differ_ = false;
     const std::string tree = DescribeWindowTree();
     if (tree != last_tree_) {
       last_tree_ = tree;
-      server_->SendTree(tree);
+      server_->SendText(tree);
     }
   }
 
  private:
+  // The pointer follows the program's cursor (an I-beam over edits, the hourglass while
+  // it works); the window manager only remembers the handle.
+  void SendCursorShape() {
+    const HCURSOR cursor = GetCursor();
+    const char* shape = cursor != 0 && cursor == LoadCursor(0, IDC_IBEAM) ? "text"
+                        : cursor != 0 && cursor == LoadCursor(0, IDC_WAIT) ? "wait"
+                                                                             : "default";
+    if (shape == last_cursor_) return;
+    last_cursor_ = shape;
+    server_->SendText(std::string(R"({"type":"cursor","shape":")") + shape + R"("})");
+  }
+
   // The page changed the desktop's size (a Resize event; the window manager has made the
   // maximised windows follow it): the page gets the whole desktop at its new size.
   void FollowDesktopSize() {
@@ -124,6 +138,7 @@ class WebDisplay final : public Display {
     if (whole) {
       dirty_ = RECT{0, 0, size.x, size.y};
       last_tree_.clear();
+      last_cursor_ = nullptr;
       tree_may_differ_ = true;
     }
     const RECT area{std::max(dirty_.left, 0), std::max(dirty_.top, 0), std::min(dirty_.right, size.x),
@@ -174,6 +189,7 @@ class WebDisplay final : public Display {
   POINT known_size_{-1, -1};
   std::string last_tree_;
   bool tree_may_differ_ = true;
+  const char* last_cursor_ = nullptr;  // the shape last sent
   std::chrono::steady_clock::time_point last_flush_{};
   bool busy_ = false;  // changes came since the loop was last idle
   std::chrono::steady_clock::time_point busy_since_{};

@@ -445,7 +445,7 @@ void WebServer::SendFrame(const FrameHeader& header, _cairo_surface* pixels) {
   });
 }
 
-void WebServer::SendTree(std::string json) {
+void WebServer::SendText(std::string json) {
   asio::post(impl_->ioc, [impl = impl_.get(), json = std::move(json)]() mutable {
     if (auto driver = impl->driver.lock()) driver->SendText(std::move(json));
   });

@@ -13,7 +13,8 @@
 //       20    4 desktop height
 //       24    - the area's pixels as PNG
 // Text messages to the page are JSON objects with a "type": "tree" (accessibility.h),
-// "role" ({"role":"driver"|"busy"|"taken"}), "document" ({"title","href"}), and "ended"
+// "role" ({"role":"driver"|"busy"|"taken"}), "document" ({"title","href"}), "cursor"
+// ({"shape":"default"|"text"|"wait"}: the pointer the program set), and "ended"
 // when the program ends (the page then stops reconnecting).
 //
 // Driving: the first tab to connect drives the program; a later tab is told "busy" and
@@ -60,7 +61,8 @@ class WebServer {
   // Thread-safe. `pixels` is an image surface of the area (referenced, then released on
   // the server's thread after encoding).
   void SendFrame(const FrameHeader& header, _cairo_surface* pixels);
-  void SendTree(std::string json);
+  // A text message (JSON) to the driving tab: the window tree, the pointer's shape.
+  void SendText(std::string json);
   // Registers `path` for /doc/ID and tells the driving tab; answers the href.
   std::string OfferDocument(const std::string& path, const std::string& utf8_title);
   // Frames queued for the driver but not yet written (for back-pressure).
