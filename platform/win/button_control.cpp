@@ -65,8 +65,9 @@ void Click(HWND hwnd) {
   const int after = ButtonCheckAfterClick(kind, w.state.check);
   if (kind == ButtonKind::AutoRadio) {
     ForEachInGroup(hwnd, [hwnd](HWND sibling) {
-      if (sibling != hwnd && KindOf(sibling) == ButtonKind::AutoRadio)
-        SendMessage(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+      // Only buttons: other classes' styles may carry the same low bits.
+      if (sibling == hwnd || !(SendMessage(sibling, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) return;
+      if (KindOf(sibling) == ButtonKind::AutoRadio) SendMessage(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     });
   }
   if (after != w.state.check) SendMessage(hwnd, BM_SETCHECK, static_cast<WPARAM>(after), 0);
@@ -101,7 +102,8 @@ void FillDisc(HDC hdc, double cx, double cy, double r, COLORREF color) {
 
 void DrawPush(HDC hdc, const RECT& rc, const ButtonWindow& w, ButtonKind kind, bool enabled,
               const std::string& text, UINT prefix) {
-  FillRectColor(hdc, rc, w.state.pushed ? ShadowColor() : FaceColor());
+  // Pressed: a shade darker than the face (the scroll bar track's grey).
+  FillRectColor(hdc, rc, w.state.pushed ? GetSysColor(COLOR_SCROLLBAR) : FaceColor());
   RECT frame = rc;
   FrameRectColor(hdc, frame, kind == ButtonKind::DefaultPush ? TextColor() : ShadowColor());
   if (kind == ButtonKind::DefaultPush) {  // the default button's frame is two pixels
@@ -152,7 +154,8 @@ void DrawCheck(HWND hwnd, HDC hdc, const RECT& rc, const ButtonWindow& w, bool l
   FrameRectColor(hdc, box, enabled ? TextColor() : GrayTextColor());
   if (check != BST_UNCHECKED) {
     // A tick of two strokes, three pixels thick.
-    const HPEN pen = CreatePen(PS_SOLID, 2, check == BST_INDETERMINATE || !enabled ? GrayTextColor() : TextColor());
+    const COLORREF tick = check == BST_INDETERMINATE ? ShadowColor() : enabled ? TextColor() : GrayTextColor();
+    const HPEN pen = CreatePen(PS_SOLID, 2, tick);
     const HGDIOBJ old = SelectObject(hdc, pen);
     MoveTo(hdc, left + 3, top + 6);
     LineTo(hdc, left + 5, top + 9);

@@ -246,9 +246,13 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!wParam) Close(hwnd);
       Repaint(hwnd);
       return 0;
-    case WM_GETDLGCODE:
-      // While the list is open, Enter and Escape close it instead of ending the dialog.
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (State(hwnd).popup != 0 ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      // While the list is open, Enter and Escape close it instead of ending the dialog;
+      // Tab still moves on (and the lost focus closes the list).
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      const bool tab = key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB;
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (State(hwnd).popup != 0 && !tab ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       State(hwnd).focused = true;
       Repaint(hwnd);
@@ -308,6 +312,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !AltDown()) return 0;  // a command key
       ListState probe = State(hwnd).model;
       if (ListChar(probe, static_cast<char>(wParam))) Choose(hwnd, probe.selection);
       return 0;

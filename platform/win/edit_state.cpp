@@ -46,14 +46,22 @@ std::string_view EditSelectedText(const EditState& s) {
   return std::string_view(s.text).substr(EditSelStart(s), EditSelEnd(s) - EditSelStart(s));
 }
 
+// ES_UPPERCASE / ES_LOWERCASE convert every text that enters the edit.
+static void ApplyCase(const EditState& s, std::string& text) {
+  if (s.letter_case == EditCase::AsTyped) return;
+  for (char& c : text) c = s.letter_case == EditCase::Upper ? AnsiUpper(c) : AnsiLower(c);
+}
+
 void EditSetText(EditState& s, std::string_view text) {
   const size_t nul = text.find('\0');
   s.text.assign(nul == std::string_view::npos ? text : text.substr(0, nul));
+  ApplyCase(s, s.text);
   s.anchor = s.caret = 0;
   s.goal_column = std::string::npos;
   s.modified = false;
   s.can_undo = false;
   s.undo_text.clear();
+  s.typing_end = std::string::npos;
 }
 
 EditChange EditSetSel(EditState& s, unsigned start, unsigned end) {
@@ -74,7 +82,16 @@ void EditSetLimit(EditState& s, unsigned limit) {
   s.limit = limit == 0 ? kLargestEditLimit : std::min<size_t>(limit, kLargestEditLimit);
 }
 
+namespace {
+EditChange Replace(EditState& s, std::string_view inserted, EditSource source, bool typing);
+}  // namespace
+
 EditChange EditReplaceSel(EditState& s, std::string_view inserted, EditSource source) {
+  return Replace(s, inserted, source, false);
+}
+
+namespace {
+EditChange Replace(EditState& s, std::string_view inserted, EditSource source, bool typing) {
   EditChange change;
   if (source == EditSource::User && s.read_only) return change;
   const size_t nul = inserted.find('\0');
@@ -95,22 +112,28 @@ EditChange EditReplaceSel(EditState& s, std::string_view inserted, EditSource so
   }
   if (inserted.empty() && start == end) return change;
 
-  if (source == EditSource::User) KeepUndo(s);
-  s.text.replace(start, end - start, inserted);
+  // A typed character right after the previous one extends the same undo step.
+  const bool continues_typing = typing && start == end && start == s.typing_end;
+  if (source == EditSource::User && !continues_typing) KeepUndo(s);
+  std::string entered(inserted);
+  ApplyCase(s, entered);
+  s.text.replace(start, end - start, entered);
   s.anchor = s.caret = start + inserted.size();
   s.goal_column = std::string::npos;
+  s.typing_end = typing ? s.caret : std::string::npos;
   s.modified = true;
   change.text_changed = true;
   change.selection_changed = true;
   return change;
 }
+}  // namespace
 
 EditChange EditChar(EditState& s, char c) {
   const auto v = static_cast<unsigned char>(c);
   if (v < 0x20 || v == 0x7F) return EditChange{.handled = false};
   if (s.letter_case == EditCase::Upper) c = AnsiUpper(c);
   if (s.letter_case == EditCase::Lower) c = AnsiLower(c);
-  EditChange change = EditReplaceSel(s, std::string_view(&c, 1), EditSource::User);
+  EditChange change = Replace(s, std::string_view(&c, 1), EditSource::User, true);
   change.handled = true;
   return change;
 }
@@ -121,6 +144,7 @@ EditChange EditUndo(EditState& s) {
   std::swap(s.text, s.undo_text);
   std::swap(s.anchor, s.undo_anchor);
   std::swap(s.caret, s.undo_caret);
+  s.typing_end = std::string::npos;
   s.anchor = Clamp(s, s.anchor);
   s.caret = Clamp(s, s.caret);
   s.modified = true;

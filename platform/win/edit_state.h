@@ -51,6 +51,8 @@ struct EditState {
   std::vector<size_t> wrap;
   // One level of undo (EM_UNDO, Ctrl+Z): the text and selection before the last change.
   bool can_undo = false;
+  // Typing continues a run that one undo takes back whole: the run's end, npos if none.
+  size_t typing_end = std::string::npos;
   std::string undo_text;
   size_t undo_anchor = 0;
   size_t undo_caret = 0;
@@ -74,6 +76,9 @@ size_t EditSelEnd(const EditState& s);
 bool EditHasSelection(const EditState& s);
 std::string_view EditSelectedText(const EditState& s);
 
+// Every text that enters an edit (typed, pasted, WM_SETTEXT, EM_REPLACESEL) takes the
+// edit's letter case (ES_UPPERCASE, ES_LOWERCASE).
+//
 // WM_SETTEXT: the whole text, the caret at its start and nothing selected; no undo kept.
 void EditSetText(EditState& s, std::string_view text);
 // EM_SETSEL with 16-bit values: an end of 0xFFFF or past the text is the end of the
@@ -83,8 +88,7 @@ EditChange EditSetSel(EditState& s, unsigned start, unsigned end);
 // EM_LIMITTEXT: 0 = no limit.
 void EditSetLimit(EditState& s, unsigned limit);
 
-// Replaces the selection with `inserted` (case conversion of typed text is the caller's:
-// see EditChar). Honours the limit by cutting `inserted` (never inside a CR LF);
+// Replaces the selection with `inserted`. Honours the limit by cutting `inserted` (never inside a CR LF);
 // a single-line edit keeps only the part before the first line break. `Source::User`
 // also honours read-only and records undo; `Source::Program` (EM_REPLACESEL) does not
 // check read-only.

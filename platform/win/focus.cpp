@@ -52,6 +52,15 @@ void raise_top_level(HWND hwnd) {
   if (Window* w = FindWindowRecord(hwnd); w && (w->style & WS_VISIBLE)) MarkFrameChanged(hwnd);
 }
 
+// Child windows with a caption show it active while the focus is inside them.
+void repaint_child_captions(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  while (w && w->hwnd != kDesktopWindow && !IsTopLevel(*w)) {
+    if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateNonClient(*w);
+    w = FindWindowRecord(w->parent);
+  }
+}
+
 void send_kill_focus(HWND losing, HWND gaining) {
   if (!IsWindow(losing)) return;
   SendMessage(losing, WM_KILLFOCUS, gaining, 0);
@@ -131,6 +140,7 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd == 0) {
     if (old) {
       s.focus = 0;
+      repaint_child_captions(old);
       send_kill_focus(old, 0);
     }
     return old;
@@ -147,6 +157,8 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd == old) return old;
   }
   s.focus = hwnd;
+  repaint_child_captions(old);
+  repaint_child_captions(hwnd);
   if (old) send_kill_focus(old, hwnd);
   if (s.focus != hwnd || !IsWindow(hwnd)) return IsWindow(old) ? old : 0;
   SendMessage(hwnd, WM_SETFOCUS, IsWindow(old) ? old : 0, 0);

@@ -6,6 +6,7 @@
 // of a modal dialog), gets no input; a click there activates the dialog instead.
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/win/input_routing.h"
 #include "platform/win/window_record.h"
@@ -220,9 +221,16 @@ bool RouteInputEvent(const InputEvent& event, MSG* out) {
       out->lParam = MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y));
       return true;
     }
-    case InputEvent::Kind::Resize:
+    case InputEvent::Kind::Resize: {
       SetDesktopSize(event.x, event.y);
+      // Maximised windows follow the desktop.
+      const POINT size = GetDesktopSize();
+      std::vector<HWND> tops = DesktopRecord().children;
+      for (HWND top : tops)
+        if (Window* w = FindWindowRecord(top); w && w->zoomed)
+          SetWindowPos(top, 0, 0, 0, size.x, size.y, SWP_NOZORDER | SWP_NOACTIVATE);
       return false;
+    }
     case InputEvent::Kind::EndSession:
       out->message = kEndSessionRequest;
       return true;

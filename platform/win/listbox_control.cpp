@@ -36,9 +36,18 @@ std::unordered_map<HWND, std::unique_ptr<ListWindow>>& Windows() {
   return windows;
 }
 
+void ApplyStyle(ListWindow& w, DWORD style) {
+  w.model.order = (style & LBS_SORT) ? ListOrder::Sorted : ListOrder::Insertion;
+  w.model.select = (style & LBS_MULTIPLESEL) ? ListSelect::Multiple : ListSelect::Single;
+}
+
+// The state of a list box, made from its style on first use.
 ListWindow& State(HWND hwnd) {
   auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<ListWindow>();
+  if (!slot) {
+    slot = std::make_unique<ListWindow>();
+    ApplyStyle(*slot, WindowStyle(hwnd));
+  }
   return *slot;
 }
 
@@ -72,10 +81,29 @@ void UpdateLayout(HWND hwnd) {
   w.model.visible = std::max(1, (rc.bottom - rc.top) / LineHeightOf(hwnd, w));
   w.model.top = std::clamp(w.model.top, 0, ListMaxTop(w.model));
   if (HasStyle(hwnd, WS_VSCROLL)) {
+    // As classic, the bar shows only while there are more lines than fit.
     const int max_top = ListMaxTop(w.model);
     SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
     SetScrollPos(hwnd, SB_VERT, w.model.top, TRUE);
+    ShowScrollBar(hwnd, SB_VERT, max_top > 0);
   }
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list box is as high as a whole number of lines, so
+// that no line shows cut in half at the bottom (as classic).
+void FitIntegralHeight(HWND hwnd) {
+  if (HasStyle(hwnd, LBS_NOINTEGRALHEIGHT) || HasStyle(hwnd, WS_POPUP)) return;
+  ListWindow& w = State(hwnd);
+  RECT client, window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  const int lh = LineHeightOf(hwnd, w);
+  const int extra = client.bottom % lh;
+  if (extra == 0 || client.bottom < lh) return;
+  POINT at{window.left, window.top};
+  const HWND parent = GetParent(hwnd);
+  if (parent != 0) ScreenToClient(parent, &at);
+  MoveWindow(hwnd, at.x, at.y, window.right - window.left, window.bottom - window.top - extra, TRUE);
 }
 
 void Changed(HWND hwnd) {
@@ -108,7 +136,12 @@ void Paint(HWND hwnd) {
     if (selected) FillRectColor(hdc, line, HighlightColor());
     SetTextColor(hdc, !enabled ? GrayTextColor() : selected ? HighlightTextColor() : TextColor());
     const std::string& text = w.model.lines[static_cast<size_t>(i)].text;
-    TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    if (text.find('\t') == std::string::npos) {
+      TextOut(hdc, kTextMargin, y, text.data(), static_cast<int>(text.size()));
+    } else {  // tabs go to the next tab stop instead of showing as a glyph
+      RECT at{kTextMargin, y, rc.right, y + lh};
+      DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &at, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     if (w.focused && i == w.model.caret) DrawFocusRect(hdc, &line);
   }
   // An empty list with the focus still shows where it is.
@@ -121,10 +154,7 @@ void Paint(HWND hwnd) {
 }
 
 void Create(HWND hwnd, const CREATESTRUCT* cs) {
-  ListWindow& w = State(hwnd);
-  const DWORD style = cs != nullptr ? cs->style : WindowStyle(hwnd);
-  w.model.order = (style & LBS_SORT) ? ListOrder::Sorted : ListOrder::Insertion;
-  w.model.select = (style & LBS_MULTIPLESEL) ? ListSelect::Multiple : ListSelect::Single;
+  ApplyStyle(State(hwnd), cs != nullptr ? cs->style : WindowStyle(hwnd));
 }
 
 LRESULT CopyLine(const ListWindow& w, int index, LPARAM buffer) {
@@ -169,6 +199,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       return 0;
     case WM_NCDESTROY:
@@ -185,6 +216,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       State(hwnd).font = static_cast<HFONT>(wParam);
       State(hwnd).line_height = 0;
+      FitIntegralHeight(hwnd);
       UpdateLayout(hwnd);
       if (LOWORD(static_cast<DWORD>(lParam))) Repaint(hwnd);
       return 0;
@@ -218,6 +250,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CHAR: {
+      if ((GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) return 0;  // a command key
       const bool changed = ListChar(State(hwnd).model, static_cast<char>(wParam));
       Changed(hwnd);
       if (changed && Notifies(hwnd)) NotifyParent(hwnd, LBN_SELCHANGE);

@@ -5,7 +5,8 @@
 // each key is routed with the focus its predecessors left), then WM_PAINT for a window
 // with an invalid area. Sent messages never enter the queue: SendMessage calls the window
 // procedure at once. When nothing matches, GetMessage and WaitMessage call the idle hook
-// once and then sleep until the display posts input; nothing here polls.
+// (the robot), again each time they find nothing after it; without a hook they sleep
+// until a display posts input. Nothing here polls or sleeps for a time.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -36,7 +37,6 @@ struct Queue {
   int quit_code = 0;
   DWORD last_message_time = 0;
   IdleHook idle_hook;
-  bool in_idle_hook = false;
 };
 
 Queue& queue() {
@@ -108,22 +108,14 @@ bool take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   return false;
 }
 
-bool raw_input_waiting() {
-  RawInput& r = raw_input();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  return !r.events.empty();
-}
-
-// Called when nothing matches: the idle hook, then sleep until input arrives.
-void idle_then_wait(HWND hwnd, UINT first, UINT last) {
+// Called when nothing matches: with an idle hook, the hook (the caller looks again after
+// it and calls it again while nothing matches); without one, sleep until input arrives.
+void idle_then_wait() {
   Queue& q = queue();
-  if (q.idle_hook && !q.in_idle_hook) {
-    q.in_idle_hook = true;
-    IdleHook hook = q.idle_hook;  // the hook may replace itself
+  if (q.idle_hook) {
+    IdleHook hook = q.idle_hook;  // the hook may replace or remove itself
     hook();
-    q.in_idle_hook = false;
-    MSG probe;
-    if (take(&probe, hwnd, first, last, false) || raw_input_waiting()) return;
+    return;
   }
   RawInput& r = raw_input();
   std::unique_lock<std::mutex> lock(r.mutex);
@@ -185,7 +177,7 @@ void PostQuitMessage(int exit_code) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   MSG local;
   if (!msg) msg = &local;
-  while (!take(msg, hwnd, first, last, true)) idle_then_wait(hwnd, first, last);
+  while (!take(msg, hwnd, first, last, true)) idle_then_wait();
   queue().last_message_time = msg->time;
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -200,7 +192,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 
 BOOL WaitMessage() {
   MSG probe;
-  if (!take(&probe, 0, 0, 0, false)) idle_then_wait(0, 0, 0);
+  if (!take(&probe, 0, 0, 0, false)) idle_then_wait();
   return TRUE;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct ClassSpec {
+struct ClassEntry {
   const char* name;
   WNDPROC proc;
   UINT style;
@@ -19,7 +19,7 @@ bool RegisterStandardControls() {
   if (registered) return true;
   // Double clicks: edits select a word, lists notify LBN_DBLCLK; buttons and scroll bars
   // take the second click of a pair as another press.
-  const ClassSpec classes[] = {
+  const ClassEntry classes[] = {
       {"BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
       {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM},
       {"STATIC", StaticWndProc, 0, IDC_ARROW},
@@ -29,20 +29,20 @@ bool RegisterStandardControls() {
       {zan::controls::kComboListClass, zan::controls::ComboListWndProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW},
   };
   bool ok = true;
-  for (const ClassSpec& spec : classes) {
+  for (const ClassEntry& entry : classes) {
     WNDCLASS existing;
-    if (GetClassInfo(0, spec.name, &existing)) continue;
+    if (GetClassInfo(0, entry.name, &existing)) continue;
     WNDCLASS wc;
-    wc.style = spec.style | CS_GLOBALCLASS;
-    wc.lpfnWndProc = spec.proc;
+    wc.style = entry.style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = entry.proc;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;  // state is kept per window by the controls themselves
     wc.hInstance = 0;
     wc.hIcon = 0;
-    wc.hCursor = LoadCursor(0, spec.cursor);
+    wc.hCursor = LoadCursor(0, entry.cursor);
     wc.hbrBackground = 0;  // every control paints its whole client area
     wc.lpszMenuName = nullptr;
-    wc.lpszClassName = spec.name;
+    wc.lpszClassName = entry.name;
     if (RegisterClass(&wc) == 0) ok = false;
   }
   registered = ok;

@@ -2,7 +2,8 @@
 // "SCROLLBAR" (names found without regard to case), plus the drop-down list's popup.
 //
 // RegisterStandardControls registers them for this process once (later calls do
-// nothing). Their window procedures, class styles and extra bytes are readable with
+// nothing); the window manager calls it (through zan::win::RegisterControlClasses) before
+// its first class lookup, so CreateWindow and GetClassInfo always find them. Their window procedures, class styles and extra bytes are readable with
 // GetClassInfo, so that classes derived from them (GetClassInfo, then RegisterClass with
 // another procedure that passes the rest on with CallWindowProc) behave like the base.
 // The controls keep their state in a table of their own keyed by window, not in window

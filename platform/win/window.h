@@ -203,10 +203,10 @@ HINSTANCE GetPreviousInstance();
 
 // Called by the message retrieval each time the queue is empty, just before it would
 // wait: the robot acts here, so that every effect of earlier input has been handled.
-// When the hook returns with the queue still empty, the loop sleeps until a display
-// posts input; a hook with more steps to take runs them before it returns (it may read
-// the queue with PeekMessage(PM_NOREMOVE) to see whether it has given the loop work).
-// The hook is not called again while it runs.
+// When the hook returns with the queue still empty, it is called again: a hook that has
+// nothing left to do waits itself or removes itself (SetIdleHook(nullptr)); only without
+// a hook does the loop sleep until a display posts input. A hook that runs a nested
+// message loop (a modal dialog opened by SendMessage) is called again from inside it.
 using IdleHook = std::function<void()>;
 void SetIdleHook(IdleHook hook);
 

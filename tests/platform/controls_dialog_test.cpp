@@ -32,7 +32,7 @@ BOOL RecordingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-enum Id { kName = 10, kLabel = 11, kMemo = 12, kSalary = 13, kHourly = 14, kStandard = 15, kOther = 16 };
+enum Id { kName = 10, kLabel = 11, kMemo = 12, kSalary = 13, kHourly = 14, kStandard = 15, kOther = 16, kPeriod = 17 };
 
 class ControlsDialog : public testing::Test {
  protected:
@@ -55,6 +55,7 @@ class ControlsDialog : public testing::Test {
     add("EDIT", "other", kOther, 100, 80, 60, 12, WS_BORDER | WS_TABSTOP);
     add("BUTTON", "OK", IDOK, 100, 120, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP);
     add("BUTTON", "&Cancel", IDCANCEL, 160, 120, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
+    add("COMBOBOX", "", kPeriod, 150, 5, 60, 60, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP);
     dialog_ = CreateDialogIndirectParam(0, &t, 0, RecordingDialogProc, reinterpret_cast<LPARAM>(&log_));
     ASSERT_NE(dialog_, 0);
     SetActiveWindow(dialog_);
@@ -175,6 +176,31 @@ TEST_F(ControlsDialog, FocusOnAPushButtonMakesItTheDefault) {
   EXPECT_EQ(GetWindowLong(Item(IDOK), GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_PUSHBUTTON));
   Key(VK_RETURN, '\r');
   EXPECT_EQ(log_, (Commands{{IDCANCEL, BN_CLICKED}}));
+}
+
+TEST_F(ControlsDialog, OpenComboListTakesEnterAndEscapeButNotTab) {
+  const HWND combo = Item(kPeriod);
+  for (const char* t : {"Monthly", "Weekly"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  RECT r;
+  GetWindowRect(combo, &r);
+  const POINT below{r.left + 5, r.bottom + 5};
+  SetFocus(combo);
+  Key(VK_F4);
+  EXPECT_NE(WindowFromPoint(below), dialog_);  // the list is open
+  Key(VK_DOWN);
+  Key(VK_RETURN, '\r');
+  EXPECT_EQ(WindowFromPoint(below), dialog_);  // Enter closed it ...
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), std::pair<int, WORD>{IDOK, BN_CLICKED}), 0);  // ... and ended nothing
+  Key(VK_F4);
+  Key(VK_ESCAPE, '\x1b');
+  EXPECT_EQ(WindowFromPoint(below), dialog_);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), std::pair<int, WORD>{IDCANCEL, BN_CLICKED}), 0);
+  Key(VK_F4);
+  Key(VK_TAB, '\t');
+  EXPECT_NE(GetFocus(), combo);
+  EXPECT_EQ(WindowFromPoint(below), dialog_);
 }
 
 }  // namespace

@@ -186,6 +186,26 @@ TEST(EditModel, ClipboardCutPasteAndUndo) {
   EXPECT_TRUE(s.modified);
 }
 
+TEST(EditModel, UndoTakesBackARunOfTypingWhole) {
+  EditState s;
+  EditSetText(s, "Net ");
+  (void)EditSetSel(s, 4, 4);
+  for (char c : std::string("30 days")) (void)EditChar(s, c);
+  EXPECT_TRUE(EditUndo(s).text_changed);
+  EXPECT_EQ(s.text, "Net ");
+  EXPECT_EQ(s.caret, 4u);
+  // Moving the caret starts a new run.
+  std::string clipboard;
+  for (char c : std::string("ab")) (void)EditChar(s, c);
+  (void)EditKeyDown(s, VK_LEFT, {}, clipboard);
+  (void)EditChar(s, 'X');
+  EXPECT_EQ(s.text, "Net aXb");
+  (void)EditUndo(s);
+  EXPECT_EQ(s.text, "Net ab");
+  (void)EditUndo(s);  // undo of the undo
+  EXPECT_EQ(s.text, "Net aXb");
+}
+
 TEST(EditModel, PasteIntoSingleLineKeepsTheFirstLineAndTheCase) {
   EditState s;
   s.letter_case = EditCase::Upper;
@@ -194,11 +214,16 @@ TEST(EditModel, PasteIntoSingleLineKeepsTheFirstLineAndTheCase) {
   EXPECT_EQ(s.text, "ABC\xC9");
 }
 
-TEST(EditModel, UppercaseConvertsTypedLetters) {
+TEST(EditModel, UppercaseConvertsEveryTextThatEnters) {
   EditState s;
   s.letter_case = EditCase::Upper;
   for (char c : std::string("ab1\xFF\x9A\xDF")) (void)EditChar(s, c);
   EXPECT_EQ(s.text, "AB1\x9F\x8A\xDF");
+  EditSetText(s, "set by the program");
+  EXPECT_EQ(s.text, "SET BY THE PROGRAM");
+  (void)EditSetSel(s, 0, 3);
+  (void)EditReplaceSel(s, "put", EditSource::Program);
+  EXPECT_EQ(s.text, "PUT BY THE PROGRAM");
 }
 
 TEST(EditModel, PasswordTextIsNotCopied) {

@@ -44,6 +44,18 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A parent that destroys the control that notifies it, as a dialog ending on a double
+// click or a button does: the control must not touch its state afterwards.
+LRESULT DestroyingParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND) {
+    const WORD code = HIWORD(static_cast<DWORD>(lParam));
+    const HWND control = LOWORD(static_cast<DWORD>(lParam));
+    if (code == LBN_DBLCLK || code == EN_UPDATE || code == BN_CLICKED || code == LBN_SELCHANGE) DestroyWindow(control);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 WNDPROC g_base_edit = nullptr;  // set once by the derivation test, read by DerivedEditProc
 
 // A derived edit as the system's own classes do it: upper-cases nothing itself, but
@@ -92,12 +104,13 @@ class ControlsWindow : public testing::Test {
     }
   }
 
-  static void Key(WPARAM vk, char ch = 0, bool shift = false) {
+  static void Key(WPARAM vk, char ch = 0, bool shift = false, bool control = false) {
     InputEvent down;
     down.kind = InputEvent::Kind::KeyDown;
     down.virtual_key = vk;
     down.character = ch;
     down.shift = shift;
+    down.control = control;
     PostInputEvent(down);
     InputEvent up = down;
     up.kind = InputEvent::Kind::KeyUp;
@@ -147,6 +160,40 @@ class ControlsWindow : public testing::Test {
   Log log_;
 };
 
+TEST_F(ControlsWindow, ControlsSurviveBeingDestroyedByTheirNotifications) {
+  WNDCLASS existing;
+  if (!GetClassInfo(0, "ControlsTestDestroyer", &existing)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DestroyingParentProc;
+    wc.lpszClassName = "ControlsTestDestroyer";
+    ASSERT_NE(RegisterClass(&wc), 0);
+  }
+  const HWND host = CreateWindow("ControlsTestDestroyer", "", WS_CHILD | WS_VISIBLE, 0, 0, 380, 280, parent_,
+                                 static_cast<HMENU>(90), 0, nullptr);
+  auto child = [host](const char* cls, DWORD style, int y) {
+    return CreateWindow(cls, "x", WS_CHILD | WS_VISIBLE | style, 10, y, 150, 60, host, static_cast<HMENU>(91), 0,
+                        nullptr);
+  };
+  const HWND list = child("LISTBOX", LBS_NOTIFY, 10);
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  Click(list, 5, 5, 200000);  // the selection change destroys it
+  EXPECT_FALSE(IsWindow(list));
+  const HWND button = child("BUTTON", BS_AUTOCHECKBOX, 80);
+  Click(button, 5, 5, 210000);
+  EXPECT_FALSE(IsWindow(button));
+  const HWND edit = child("EDIT", 0, 150);
+  SetFocus(edit);
+  Type("a");
+  EXPECT_FALSE(IsWindow(edit));
+  const HWND combo = child("COMBOBOX", CBS_DROPDOWNLIST, 220);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  Click(combo, 5, 5, 220000);  // open
+  DestroyWindow(combo);         // with its list open
+  Pump();
+  EXPECT_FALSE(IsWindow(combo));
+  DestroyWindow(host);
+}
+
 TEST_F(ControlsWindow, ClassesAreReadableForDerivation) {
   for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR", "edit", "listbox", "button"}) {
     WNDCLASS wc;
@@ -178,6 +225,38 @@ TEST_F(ControlsWindow, EditTypingNotifiesAndHonoursTheLimit) {
   Key(VK_BACK, '\b');
   EXPECT_EQ(Text(edit), "");
   EXPECT_EQ(GetWindowTextLength(edit), 0);
+}
+
+TEST_F(ControlsWindow, EditClipboardKeysTypeNothing) {
+  const HWND edit = Child("EDIT", "copy me", WS_BORDER, 6, 10, 10, 120, 22);
+  const HWND other = Child("EDIT", "", WS_BORDER, 7, 10, 40, 120, 22);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
+  Key('C', 'c', false, true);  // a display may send the letter with Control held
+  SetFocus(other);
+  Key('V', 'v', false, true);
+  EXPECT_EQ(Text(edit), "copy me");
+  EXPECT_EQ(Text(other), "copy");
+}
+
+TEST_F(ControlsWindow, SetTextNotifiesForSingleLineEditsOnly) {
+  const HWND single = Child("EDIT", "", WS_BORDER, 3, 10, 10, 120, 22);
+  const HWND multi = Child("EDIT", "", WS_BORDER | ES_MULTILINE, 4, 10, 40, 120, 60);
+  SetWindowText(single, "one");
+  SetWindowText(multi, "two");
+  EXPECT_EQ(log_, (Log{{3, EN_UPDATE}, {3, EN_CHANGE}}));
+  EXPECT_EQ(Text(multi), "two");
+}
+
+TEST_F(ControlsWindow, ZeroSizeHiddenEditStillTakesTheFocusAndKeys) {
+  const HWND hidden = CreateWindow("EDIT", "", WS_CHILD, 0, 0, 0, 0, parent_, static_cast<HMENU>(1), 0, nullptr);
+  ASSERT_NE(hidden, 0);
+  SetFocus(hidden);
+  Type("42");
+  Pump();  // painting a field of no size is harmless
+  EXPECT_EQ(Text(hidden), "42");
+  ASSERT_FALSE(Codes(1).empty());
+  EXPECT_EQ(Codes(1).front(), (Notification{1, EN_SETFOCUS}));
 }
 
 TEST_F(ControlsWindow, EditFocusNotificationsFollowTheFocus) {
@@ -318,10 +397,7 @@ TEST_F(ControlsWindow, AutoRadioButtonsUncheckTheirGroup) {
   EXPECT_TRUE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_FOCUS);
 }
 
-// Disabled until the window manager's hit test passes a point that a transparent window
-// (HTTRANSPARENT: group boxes, labels) declines to the sibling below it; it gives the
-// point to the parent today, so a button inside a group box cannot be clicked.
-TEST_F(ControlsWindow, DISABLED_ClicksPassThroughAGroupBoxToTheButtonsInside) {
+TEST_F(ControlsWindow, ClicksPassThroughAGroupBoxToTheButtonsInside) {
   // As in dialog templates: the group box comes first, so it lies above its buttons.
   Child("BUTTON", "&Type", BS_GROUPBOX, 60, 5, 5, 200, 80);
   const HWND inside = Child("BUTTON", "&Hourly", BS_AUTORADIOBUTTON | WS_GROUP, 61, 15, 25, 120, 20);
@@ -377,6 +453,18 @@ TEST_F(ControlsWindow, StaticAnswersAndKeepsItsText) {
   EXPECT_EQ(SendMessage(label, WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_STATIC));
   SetWindowText(label, "Hourly &Rate");
   EXPECT_EQ(Text(label), "Hourly &Rate");
+}
+
+TEST_F(ControlsWindow, IconStaticShowsTheIconNamedByItsText) {
+  const HWND icon = CreateWindow("STATIC", "ZAN", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 32, 32, parent_,
+                                 static_cast<HMENU>(32), GetProgramInstance(), nullptr);
+  ASSERT_NE(icon, 0);
+  const HICON zan = LoadIcon(GetProgramInstance(), "ZAN");
+  ASSERT_NE(zan, 0);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)), zan);
+  const HICON hand = LoadIcon(0, IDI_HAND);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_SETICON, hand, 0)), zan);
+  EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)), hand);
 }
 
 TEST_F(ControlsWindow, ComboBoxDropDownList) {
@@ -438,6 +526,11 @@ TEST_F(ControlsWindow, WindowScrollBarArrowAndThumb) {
 
 TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
   const HWND list = Child("LISTBOX", "", WS_VSCROLL | WS_BORDER, 71, 10, 10, 200, 80);
+  RECT few;
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("only"));
+  GetClientRect(list, &few);
+  EXPECT_EQ(few.right, 198);  // lines that all fit: no bar
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < 30; ++i) {
     const std::string line = "line " + std::to_string(i);
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -447,11 +540,27 @@ TEST_F(ControlsWindow, ListBoxScrollsByItsBar) {
   EXPECT_GT(max, 20);
   RECT client;
   GetClientRect(list, &client);
+  EXPECT_LT(client.right, 198);  // the bar took its room
   Click(list, client.right + 8, client.bottom - 4, 60000);
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
   EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
   SendMessage(list, LB_SETCURSEL, 29, 0);  // selecting shows the line
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), max);
+}
+
+TEST_F(ControlsWindow, ListBoxHeightIsWholeLinesUnlessAskedNot) {
+  const HWND fitted = Child("LISTBOX", "", WS_BORDER, 74, 10, 10, 200, 83);
+  const HWND exact = Child("LISTBOX", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 75, 10, 110, 200, 83);
+  SendMessage(fitted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
+  RECT item, client;
+  ASSERT_EQ(SendMessage(fitted, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)), LB_OKAY);
+  GetClientRect(fitted, &client);
+  const int line = item.bottom - item.top;
+  ASSERT_GT(line, 0);
+  EXPECT_EQ(client.bottom % line, 0);
+  EXPECT_GT(client.bottom, 81 - line);
+  GetClientRect(exact, &client);
+  EXPECT_EQ(client.bottom, 81);
 }
 
 TEST_F(ControlsWindow, ScrollBarControlNotifiesItsParent) {

@@ -201,3 +201,25 @@ TEST_F(WincoreInput, ATransparentWindowPassesThePointToTheWindowBelowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WincoreInput, MaximisedWindowsFollowADesktopResize) {
+  const POINT before = GetDesktopSize();
+  HWND main = MakeTopLevel("main");
+  ShowWindow(main, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(main));
+  InputEvent e;
+  e.kind = InputEvent::Kind::Resize;
+  e.x = 800;
+  e.y = 500;
+  PostInputEvent(e);
+  Pump();
+  RECT r;
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.right - r.left, 800);
+  EXPECT_EQ(r.bottom - r.top, 500);
+  SetDesktopSize(before.x, before.y);
+}
+
+}  // namespace
