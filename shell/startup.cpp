@@ -2,12 +2,13 @@
 // program with exit code 0; its message, if any, is the step's own.
 //
 // Steps whose modules are not part of this build yet are named where they belong and
-// left out: the framework initialisation beyond the message caption, the help flags,
-// today's date, the record picker classes, the data path check, the options record and
-// the DDE server.
+// left out: the framework's own classes and storage preparation, the record picker
+// classes, the data path check, the options record and the DDE server.
 #include <cstring>
 
+#include "foundation/date_settings.h"
 #include "foundation/messages.h"
+#include "foundation/today.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/profile.h"
@@ -75,8 +76,10 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   app.title = LoadText(Msg(0));
   if (app.title.size() > kTitleSize - 1) app.title.resize(kTitleSize - 1);
 
-  // 3: the user-interface framework: the caption of every message box.
+  // 3: the user-interface framework: the caption of every message box and the date
+  // settings of the profile.
   SetMessageCaption(app.title);
+  LoadDateSettings();
 
   // 4: data-file names and handles.
   load_data_file_names();
@@ -84,7 +87,9 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   // 5: help flags.
   ClearHelpFlags();
 
-  // 6: today's date belongs to the date module.
+  // 6: today. Taken from the clock as numbers: read back from a month/day/year text it
+  // would swap day and month under the other date orders.
+  app.today = Today();
 
   // 7: no company is open.
   app.company_open = false;

@@ -88,6 +88,16 @@ TEST_F(RecmgrOps, KeyNumberAboveTheHighestAnswers6) {
   }
 }
 
+TEST_F(RecmgrOps, AFileWithoutKeysHoldsRecordsButHasNoKeyedGets) {
+  PositionBlock& block = Make("C:\\PLAIN.DAT", "reclen=10", kOpenExclusive);
+  EXPECT_EQ(block.highest_key, -1);
+  std::vector<uint8_t> r = Record(10, {{0, "one"}});
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);  // no key, so no duplicate
+  EXPECT_EQ(Got(kOpGetFirst, block, r, 0), "status 6");
+  EXPECT_EQ(Count(block), 2u);
+}
+
 TEST_F(RecmgrOps, NothingFoundStatusesPerOp) {
   PositionBlock& empty = Parties({});
   const std::pair<uint16_t, const char*> cases[] = {
