@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data_access_fixture.h"
+#include "platform/win/memory.h"
 #include "storage/data_access_status.h"
 
 namespace zan::testing {
@@ -81,6 +82,19 @@ TEST_F(DataAccessTest, OpenOfAMissingFileShowsItsNameAndLeavesTheHandleZero) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot open file 'CHART.DAT'.  File not found."});
   EXPECT_EQ(DbLastOpenStatus(), 12);
   EXPECT_EQ(DbLastStatus(handle), kNoBlockStatus);
+}
+
+TEST_F(DataAccessTest, NoMemoryForThePositionBlockShows20301) {
+  ASSERT_TRUE(DbCreate("PARTY.DAT", Spec(kPartySpec)));
+  SetGlobalMemoryBudget(64);
+  FileHandle handle = 5;
+  const bool opened = DbOpen(&handle, "PARTY.DAT", OpenMode::kShared);
+  SetGlobalMemoryBudget(0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(handle, kNoFileHandle);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Not enough Memory to run."});
+  EXPECT_EQ(DbLastStatus(4321), kNoBlockStatus);  // no such block
+  EXPECT_TRUE(DbOpen(&handle, "PARTY.DAT", OpenMode::kShared));
 }
 
 TEST_F(DataAccessTest, RecordsRoundTripAndGetEqualNotFoundIsSilent) {
