@@ -128,6 +128,48 @@ TEST_F(DataAccessTest, RecordsRoundTripAndGetEqualNotFoundIsSilent) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// Two opens of one file lock against each other as two program copies do. (The second
+// open comes after the insert: a copy that opened the file before another copy made it
+// grow cannot yet read the new pages through an unlocked keyed get.)
+TEST_F(DataAccessTest, ALockedRecordShows20084RetryRepeatsAndCancelKeeps84) {
+  ASSERT_TRUE(DbCreate("PARTY.DAT", Spec(kPartySpec)));
+  FileHandle holder = 0, other = 0;
+  ASSERT_TRUE(DbOpen(&holder, "PARTY.DAT", OpenMode::kShared));
+  ASSERT_TRUE(DbInsert(holder, party("C1", "Alpha")));
+  ASSERT_TRUE(DbOpen(&other, "PARTY.DAT", OpenMode::kShared));
+  std::vector<uint8_t> held = party("C1", "");
+  ASSERT_TRUE(DbGet(holder, GetOp::kEqual, kLockBias, 0, held));
+
+  const std::string in_use =
+      "That record in file 'PARTY.DAT' is currently in use.  Please try again when it is available.";
+  std::vector<uint8_t> buffer = party("C1", "");
+  answers_ = {IDRETRY, IDCANCEL};
+  EXPECT_FALSE(DbGet(other, GetOp::kEqual, kLockBias, 0, buffer));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{in_use, in_use}));
+  EXPECT_EQ(DbLastStatus(other), 84);
+
+  // A get without the lock bias reads the record.
+  boxes_.clear();
+  EXPECT_TRUE(DbGet(other, GetOp::kEqual, kNoLock, 0, buffer));
+  EXPECT_TRUE(boxes_.empty());
+
+  // The holder lets go while the box is up: Retry then gets the record, locked.
+  MessageBoxPresenter scripted = SetMessageBoxPresenter(
+      [&](HWND, const std::string& text, const std::string&, UINT) {
+        boxes_.push_back({text, 0});
+        EXPECT_TRUE(DbUnlock(holder));
+        return IDRETRY;
+      });
+  buffer = party("C1", "");
+  EXPECT_TRUE(DbGet(other, GetOp::kEqual, kLockBias, 0, buffer));
+  SetMessageBoxPresenter(scripted);
+  EXPECT_EQ(Texts(), std::vector<std::string>{in_use});
+  EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data() + 9), "Alpha");
+  held = party("C1", "");
+  answers_ = {IDCANCEL};
+  EXPECT_FALSE(DbGet(holder, GetOp::kEqual, kLockBias, 0, held));  // now the other holds it
+}
+
 TEST_F(DataAccessTest, StepWalksForwardThenAnswersTheEnd) {
   ASSERT_TRUE(DbCreate("PARTY.DAT", Spec(kPartySpec)));
   FileHandle handle = 0;
