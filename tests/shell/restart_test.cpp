@@ -50,4 +50,22 @@ TEST(Restart, WithoutHelpFileTheNextStartAsksAndCancelEndsIt) {
   zan::robot::RemoveFolders(folders);
 }
 
+TEST(Restart, AValidDataPathGivenInTheQuestionIsKept) {
+  namespace fs = std::filesystem;
+  auto folders = zan::robot::MakeFolders("newpath");
+  std::string output;
+  ASSERT_EQ(run(folders, {"menu File/Exit", "expect exit 0"}, &output), 0) << output;
+  fs::create_directories(fs::path(folders.root) / "BOOKS");
+  fs::rename(fs::path(folders.root) / "ZAN" / "HELP.DAT", fs::path(folders.root) / "BOOKS" / "HELP.DAT");
+  EXPECT_EQ(run(folders,
+                {"answer OK", "expect caption \"System wide options\"", "set 101 \"C:\\BOOKS\"", "key ENTER",
+                 "expect caption Zantrel", "menu File/Exit", "expect exit 0"},
+                &output),
+            0)
+      << output;
+  // The next start finds the help file at once and asks nothing.
+  EXPECT_EQ(run(folders, {"expect caption Zantrel", "menu File/Exit", "expect exit 0"}, &output), 0) << output;
+  zan::robot::RemoveFolders(folders);
+}
+
 }  // namespace
