@@ -329,6 +329,7 @@
           const item = element(`${node.id}.${i}`);
           used.set(`${node.id}.${i}`, item);
           item.setAttribute('role', 'option');
+          if (option.rect) place(item, option.rect, node.rect);
           item.setAttribute('aria-selected', option.selected ? 'true' : 'false');
           item.textContent = option.name;
           children.push(item);

@@ -94,7 +94,17 @@ TEST_F(WebAccessibilityTest, ControlsHaveRolesNamesValuesAndStates) {
   EXPECT_EQ((*button)["disabled"], true);
   const json* lines = Find(tree["windows"], "listbox", "Lines:");
   ASSERT_NE(lines, nullptr);
-  EXPECT_EQ((*lines)["options"], json::parse(R"([{"name":"First"},{"name":"Second","selected":true}])"));
+  ASSERT_EQ((*lines)["options"].size(), 2u);
+  EXPECT_EQ((*lines)["options"][0]["name"], "First");
+  EXPECT_FALSE((*lines)["options"][0].contains("selected"));
+  EXPECT_EQ((*lines)["options"][1]["name"], "Second");
+  EXPECT_EQ((*lines)["options"][1]["selected"], true);
+  // Each line lies where it is drawn: inside the list, the second below the first.
+  const json& list_rect = (*lines)["rect"];
+  const json& first = (*lines)["options"][0]["rect"];
+  const json& second = (*lines)["options"][1]["rect"];
+  EXPECT_GE(first[1].get<int>(), list_rect[1].get<int>());
+  EXPECT_EQ(second[1].get<int>(), first[1].get<int>() + first[3].get<int>());
   EXPECT_NE(Find(tree["windows"], "text", "Name:"), nullptr) << "static texts are read too";
 }
 

@@ -110,6 +110,13 @@ json DescribeControl(HWND hwnd, const std::string& label, bool in_message_box) {
     const LRESULT current = SendMessage(hwnd, LB_GETCURSEL, 0, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       json option = {{"name", Cp1252ToUtf8(lines[i])}};
+      RECT line{};
+      if (SendMessage(hwnd, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&line)) != LB_ERR) {
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        OffsetRect(&line, origin.x, origin.y);
+        option["rect"] = RectOf(line);
+      }
       const bool selected = (style & LBS_MULTIPLESEL) ? SendMessage(hwnd, LB_GETSEL, i, 0) > 0
                                                       : static_cast<LRESULT>(i) == current;
       if (selected) option["selected"] = true;

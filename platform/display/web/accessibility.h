@@ -6,7 +6,7 @@
 //    "menus":[ MENU... ]}            the main window's menu bar, then the open popups
 //   NODE: {"id":"w12","role":"dialog","name":"About Zantrel","rect":[x,y,w,h],
 //          "value":"...","description":"...","checked":true,"disabled":true,
-//          "multiline":true,"options":[{"name":"...","selected":true}],"children":[NODE...]}
+//          "multiline":true,"options":[{"name":"...","rect":[...],"selected":true}],"children":[NODE...]}
 //   MENU: {"id":"m3","role":"menubar"|"menu","rect":[...],
 //          "items":[{"name":"File","rect":[...],"disabled":true,"checked":true,
 //                    "selected":true,"popup":true,"shortcut":"F1"}]}
