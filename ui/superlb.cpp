@@ -4,12 +4,14 @@
 
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
+#include "platform/win/dialog.h"
 #include "ui/superlb_state.h"
 
 namespace zan::superlb {
 namespace {
 
-int line_arg(WPARAM wParam) { return static_cast<int>(static_cast<intptr_t>(wParam)); }
+// wParam is 16 bits: 0xFFFF stands for -1.
+int line_arg(WPARAM wParam) { return wParam == 0xFFFF ? -1 : static_cast<int>(wParam); }
 const char* text_arg(LPARAM lParam) { return reinterpret_cast<const char*>(lParam); }
 char* buffer_arg(LPARAM lParam) { return reinterpret_cast<char*>(lParam); }
 
@@ -80,7 +82,6 @@ LRESULT on_create(HWND list, const CREATESTRUCT* cs) {
   s.top_level = (cs->style & WS_CHILD) == 0;
   s.on_demand = (cs->style & kSuperListOnDemand) != 0;
   s.owner = cs->hwndParent;
-  s.id = s.top_level ? 0 : static_cast<int>(cs->hMenu);
   MeasureFont(list, s);
   RECT r;
   GetClientRect(list, &r);
@@ -127,7 +128,8 @@ LRESULT list_message(HWND list, ListState& s, UINT msg, WPARAM wParam, LPARAM lP
       return n;
     }
     case SLB_SETTOTAL:
-      s.total = std::max(0, line_arg(wParam));
+      // The total in lParam when it does not fit the 16-bit wParam.
+      s.total = std::max(0, lParam != 0 ? static_cast<int>(lParam) : static_cast<int>(wParam));
       UpdateScrollBar(list, s);
       InvalidateRect(list, nullptr, FALSE);
       return 0;
@@ -176,10 +178,9 @@ LRESULT list_message(HWND list, ListState& s, UINT msg, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void Notify(HWND list, const ListState& s, WORD code, WPARAM wparam_override) {
+void Notify(HWND list, const ListState& s, WORD code, int first) {
   if (s.owner == 0) return;
-  const WPARAM id = wparam_override != ~WPARAM{0} ? wparam_override
-                                                  : static_cast<WPARAM>(s.top_level ? 0 : s.id);
+  const WPARAM id = static_cast<WPARAM>(first >= 0 ? first : (s.top_level ? 0 : GetDlgCtrlID(list)));
   SendMessage(s.owner, WM_COMMAND, id, MAKELPARAM(list, code));
 }
 
@@ -237,6 +238,21 @@ bool RegisterSuperListBox(HINSTANCE instance) {
 int SuperListChunksInUse(HWND list) {
   superlb::ListState* s = superlb::StateOf(list);
   return s != nullptr ? superlb::ChunksInUse(s->store) : 0;
+}
+
+int SuperListLinesPerPage(HWND list) {
+  superlb::ListState* s = superlb::StateOf(list);
+  return s != nullptr ? s->page : 0;
+}
+
+int SuperListTopLine(HWND list) {
+  superlb::ListState* s = superlb::StateOf(list);
+  return s != nullptr ? s->top : 0;
+}
+
+int SuperListLineHeight(HWND list) {
+  superlb::ListState* s = superlb::StateOf(list);
+  return s != nullptr ? s->line_height : 0;
 }
 
 }  // namespace zan

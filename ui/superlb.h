@@ -9,8 +9,9 @@
 // of the low word: kOnDemand, and for the top-level variant the kKeep* bits; a menu whose
 // bit is absent is removed.
 //
-// Lines are numbered from 1 and passed in wParam as plain ints ((WPARAM)-1 is -1); texts
-// are passed and returned through lParam as char pointers (buffers of 256 bytes).
+// Lines are numbered from 1 and passed in the 16-bit wParam (0xFFFF is -1); answers are
+// full-width. Texts are passed and returned through lParam as char pointers (buffers of
+// 256 bytes).
 #pragma once
 #include <cstdint>
 
@@ -37,7 +38,7 @@ constexpr UINT SLB_GETTEXT = 1034;       // line wParam into lParam -> length, -
 constexpr UINT SLB_GETTEXTLEN = 1035;
 constexpr UINT SLB_GETCOUNT = 1036;      // -> number of the last line
 constexpr UINT SLB_SELECTSTRING = 1037;  // search lParam from wParam (-1: top), select -> line, -1
-constexpr UINT SLB_SETTOTAL = 1044;      // on-demand: total number of lines
+constexpr UINT SLB_SETTOTAL = 1044;      // on-demand: total lines (lParam, else wParam)
 constexpr UINT SLB_GETSELTEXT = 1045;    // selected text into lParam -> selected line, -1
 constexpr UINT SLB_SETKEYCOLUMNS = 1046; // wParam first column (from 0), lParam width
 constexpr UINT SLB_GETKEY = 1047;        // key text of line wParam into lParam -> length, -1
@@ -91,8 +92,13 @@ constexpr WPARAM kPrintSelection = 3;
 // Registers "SuperListBox" (done by RegisterFrameworkClasses).
 [[nodiscard]] bool RegisterSuperListBox(HINSTANCE instance);
 
-// For tests and the benchmark: the chunks the list holds memory for.
+// For tests and the benchmark: the chunks the list holds memory for, the lines a page
+// shows, and the first line shown.
 [[nodiscard]] int SuperListChunksInUse(HWND list);
+[[nodiscard]] int SuperListLinesPerPage(HWND list);
+[[nodiscard]] int SuperListTopLine(HWND list);
+// The height of one line in pixels (the list's fixed-pitch font).
+[[nodiscard]] int SuperListLineHeight(HWND list);
 
 }  // namespace zan
 

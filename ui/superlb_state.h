@@ -31,7 +31,6 @@ struct ListState {
   bool on_demand = false;
   bool top_level = false;
   HWND owner = 0;
-  int id = 0;
   std::map<int, std::string> key_index;  // line -> key, sparse
   HGLOBAL request = 0;                   // pending LineRequest
   LineRequest* request_address = nullptr;
@@ -61,7 +60,8 @@ bool Select(HWND list, ListState& s, int n);
 // Scrolls so that `top` is the first line shown (clamped), fetching what is shown.
 void ScrollTo(HWND list, ListState& s, int top);
 void UpdateScrollBar(HWND list, const ListState& s);
-void Notify(HWND list, const ListState& s, WORD code, WPARAM wparam_override = ~WPARAM{0});
+// WM_COMMAND to the owner; wParam the control id (0 top-level) unless `first` is given.
+void Notify(HWND list, const ListState& s, WORD code, int first = -1);
 
 enum class Compare { kIgnoreCase, kExact };
 // The first line from `from` (to the last line) whose text holds `text`; 0 when none.
