@@ -2,6 +2,7 @@
 // columns line up), the selected line highlighted and framed while the list has the
 // focus; keyboard, mouse, wheel and scroll bar.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/win/standard_controls_paint.h"
 #include "ui/controls_internal.h"
@@ -96,7 +97,7 @@ void OnClick(HWND list, ListState& s, LPARAM point, bool double_click) {
 }
 
 void OnWheel(HWND list, ListState& s, WPARAM wParam) {
-  const int delta = static_cast<short>(HIWORD(static_cast<DWORD>(wParam)));
+  const int delta = static_cast<int16_t>(wParam);  // 120 a notch, positive away from the user
   ScrollTo(list, s, s.top - delta / 120 * kWheelLines);
 }
 
