@@ -11,6 +11,7 @@ LRESULT owner_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) {
     const WORD code = HIWORD(static_cast<DWORD>(lParam));
     auto* owner = reinterpret_cast<ListOwner*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
+    if (owner != nullptr) owner->notes().emplace_back(static_cast<int>(wParam), code);
     if (owner != nullptr && code >= zan::SLN_NEEDNEXT && code <= zan::SLN_NEEDSTART) {
       owner->Answer(static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))), code);
       return 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/window.h"
@@ -30,6 +31,8 @@ class ListOwner {
   const std::vector<std::string>& records() const { return records_; }
   const std::vector<Request>& requests() const { return requests_; }
   void clear_requests() { requests_.clear(); }
+  // Every notification received: (wParam, code).
+  std::vector<std::pair<int, WORD>>& notes() { return notes_; }
   std::function<void(const zan::LineRequest&)> check_request;
 
   // The owner's answer to a request (public for the window procedure).
@@ -39,6 +42,7 @@ class ListOwner {
   HWND hwnd_ = 0;
   std::vector<std::string> records_;
   std::vector<Request> requests_;
+  std::vector<std::pair<int, WORD>> notes_;
 };
 
 }  // namespace ui_test
