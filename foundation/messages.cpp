@@ -56,28 +56,28 @@ void SetMessageCaption(std::string_view caption) { caption_storage() = std::stri
 
 const std::string& MessageCaption() { return caption_storage(); }
 
+PreparedMessage PrepareTableText(std::string_view table_text) {
+  PreparedMessage m{cut(table_text), kStyleRetry};
+  if (m.text.empty()) return m;
+  switch (m.text[0]) {
+    case '@': m.style = kStyleStop; break;
+    case '!': m.style = kStyleWarning; break;
+    case '*': m.style = kStyleInformation; break;
+    case '?': m.style = kStyleQuestion; break;
+    default: return m;
+  }
+  m.text.erase(0, 1);
+  return m;
+}
+
 PreparedMessage PrepareMessage(MessageNumber number) {
-  PreparedMessage m;
   const char* text = FindStringResource(number.value);
   if (text == nullptr) {
-    m.text = "<unknown message ###>";
+    PreparedMessage m{"<unknown message ###>", kStyleRetry};
     PutNumber(m.text, number.value);
-    m.style = kStyleRetry;
     return m;
   }
-  m.text = cut(text);
-  m.style = kStyleRetry;
-  if (!m.text.empty()) {
-    switch (m.text[0]) {
-      case '@': m.style = kStyleStop; break;
-      case '!': m.style = kStyleWarning; break;
-      case '*': m.style = kStyleInformation; break;
-      case '?': m.style = kStyleQuestion; break;
-      default: return m;
-    }
-    m.text.erase(0, 1);
-  }
-  return m;
+  return PrepareTableText(text);
 }
 
 int ShowMessage(MessageNumber number, UINT) { return show(PrepareMessage(number)); }

@@ -48,5 +48,7 @@ struct PreparedMessage {
   UINT style = 0;
 };
 PreparedMessage PrepareMessage(MessageNumber number);
+// The prefix rule applied to a text as it stands in the string table.
+PreparedMessage PrepareTableText(std::string_view table_text);
 
 }  // namespace zan

@@ -113,14 +113,12 @@ FileError Remove(FileControl& f, uint16_t part, const uint8_t* key, uint32_t pos
 
   if (path.size() < Height(f, part)) {
     // An inner entry: take the successor's key and position, delete the successor.
-    size_t inner_level = path.size() - 1;
     uint32_t inner_position = path.back().node;
     path.back().index = static_cast<uint16_t>(at + 1);
     uint32_t child = node.child(at + 1u);
     Node leaf;
     for (;;) {
-      if (child == format::kNone || path.size() >= Height(f, part) + size_t{0} + 1)
-        return FileError::kIndexCorrupted;
+      if (child == format::kNone) return FileError::kIndexCorrupted;
       e = Load(f, part, child, &leaf);
       if (e != FileError::kNone) return e;
       path.push_back(PathElement{child, 0});
@@ -131,7 +129,6 @@ FileError Remove(FileControl& f, uint16_t part, const uint8_t* key, uint32_t pos
     node.set_entry(at, leaf.record(0), leaf.key(0));
     e = Store(f, part, inner_position, node);
     if (e != FileError::kNone) return e;
-    (void)inner_level;
     node = leaf;
     at = 0;
   }

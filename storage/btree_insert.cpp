@@ -1,6 +1,8 @@
 // Insertion into an index: the new entry goes into its leaf; a node that then holds
 // M + 1 entries splits around entry M/2, which moves up into the parent (a new root
 // when the root splits).
+#include <algorithm>
+
 #include "storage/btree.h"
 #include "storage/btree_node.h"
 #include "storage/page_alloc.h"
@@ -19,8 +21,9 @@ FileError Store(FileControl& f, uint16_t part, uint32_t position, Node& node) {
   return WritePage(f, part, position, node.bytes.data());
 }
 
+// The path stack holds 10 levels, or 2 x height - 10 once a tree grows deeper.
 void GrowPathCapacity(PartState& p, uint16_t height) {
-  if (height > p.path_capacity) p.path_capacity = 2 * size_t{height} - 10 > height ? 2 * size_t{height} - 10 : height;
+  if (height > p.path_capacity) p.path_capacity = std::max<size_t>(height, 2 * size_t{height} - 10);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ FileError ReadRecord(FileControl& f, uint16_t data, uint32_t position, RecordBlo
   uint32_t length = p.record_length;
   // One read for the links and the data of a fixed-length record; a variable one first
   // needs its length from the two bytes before it.
-  uint8_t head[10];
+  uint8_t head[2 + format::kFixedOverhead];
   uint32_t links_at = 0;
   if (p.record_length == 0) {
     if (position < 2 || !InsideSpace(f, uint64_t{position} - 2, 2 + format::kFixedOverhead))

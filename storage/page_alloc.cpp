@@ -20,7 +20,7 @@ FileError Extend(FileControl& f, const uint8_t* data, uint32_t size, uint32_t* p
   FileError e = WriteBytes(f, end, data, size);
   if (e != FileError::kNone) {
     // Take back whatever part of a short write reached the file.
-    (void)dos::Truncate(f.dos, end);
+    TruncateFile(f, end);
     return e;
   }
   SetEndOfSpace(f, end + size);

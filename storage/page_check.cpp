@@ -14,7 +14,8 @@
 //   5. each data chain: links agree both ways, first and last match, the count matches,
 //      no record reached twice;
 //   6. free pages and free blocks lie inside the space and overlap nothing in use; free
-//      blocks of variable-length files carry their size at both ends.
+//      blocks of variable-length files carry their size at both ends;
+//   7. every byte of the space belongs to something (no space lost).
 #include "storage/page_check.h"
 
 #include <algorithm>
@@ -317,11 +318,19 @@ class Checker {
   void CheckOverlaps() {
     std::sort(ranges_.begin(), ranges_.end(),
               [](const Range& a, const Range& b) { return a.start < b.start; });
-    for (size_t i = 1; i < ranges_.size(); ++i) {
-      const Range& a = ranges_[i - 1];
+    // Every byte of the allocated space belongs to a page, a record, a free page or a
+    // free block; anything else is space lost to the file.
+    uint64_t covered = header_size_;
+    for (size_t i = 0; i < ranges_.size(); ++i) {
       const Range& b = ranges_[i];
-      if (a.start + a.length > b.start) Fault(a.what, " overlaps ", b.what);
+      if (i > 0) {
+        const Range& a = ranges_[i - 1];
+        if (a.start + a.length > b.start) Fault(a.what, " overlaps ", b.what);
+      }
+      if (b.start > covered) Fault(b.start - covered, " bytes at ", covered, " belong to nothing");
+      covered = std::max(covered, b.start + b.length);
     }
+    if (end_ > covered) Fault(end_ - covered, " bytes at ", covered, " belong to nothing");
   }
 
   std::vector<uint8_t> bytes_;

@@ -193,7 +193,19 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
     *reason = OpenFileReason::kCannotOpen;
     return kNoFile;
   }
-  // Part 0 is the free-space index of every file.
+  // Part 0 is the free-space index of every file. A file whose part 0 is something else
+  // is not a valid file (reason 2, no message of the part's own).
+  if (!fresh) {
+    FileControl* c = FindFile(handle);
+    const uint8_t* d = Descriptor(*c, 0);
+    if (d[format::kDescKind] != format::kIndexKind || format::Get16(d + format::kIdxKeyLength) != 2 ||
+        d[format::kIdxDuplicates] != 1) {
+      (void)dos::Close(c->dos);
+      UnregisterFile(handle);
+      *reason = OpenFileReason::kBadHeader;
+      return kNoFile;
+    }
+  }
   IHandle space = OpenIndexPart(handle, 0, kNilIHandle, CompareUint16, KeyExtract(), 2,
                                 Duplicates::kAllowed,
                                 fresh ? CreateMode::kCreate : CreateMode::kOpenExisting);

@@ -90,6 +90,11 @@ FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t
   return FileError::kNone;
 }
 
+void TruncateFile(FileControl& f, uint32_t size) {
+  // A failure leaves bytes beyond the end of space, which nothing reads.
+  (void)dos::Truncate(f.dos, size);
+}
+
 FileError ReadPage(FileControl& f, uint16_t part, uint32_t position, uint8_t* page) {
   if (!InsideSpace(f, position, format::kPageSize)) return FileError::kIndexCorrupted;
   if (CacheEntry* e = Lookup(f.handle.value, position)) {

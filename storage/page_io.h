@@ -20,6 +20,9 @@ enum class OnHostFailure : uint8_t { kFatal, kReport };
                                   OnHostFailure on_failure = OnHostFailure::kFatal);
 [[nodiscard]] FileError WriteBytes(FileControl& f, uint32_t position, const void* data,
                                    size_t length);
+// Cuts the file back to `size` bytes (taking back space an operation had appended);
+// the only other change of the file's bytes, so it goes through here too.
+void TruncateFile(FileControl& f, uint32_t size);
 
 // Index pages through the page cache (32 entries, least recently used reused first,
 // write-through). ReadPage also checks the page lies inside the allocated space and

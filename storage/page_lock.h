@@ -45,9 +45,10 @@ bool RecordLockHeld(const FileControl& f, uint32_t position);
 enum class SharedAccess : uint8_t { kOff, kOn };
 void SetSharedAccess(SharedAccess state);
 SharedAccess GetSharedAccess();
-// The test on the first shared open: lock and unlock byte 0. Answers kOn when locks
-// work; on a file system that cannot lock asks message 21452 and answers kOff (switched
-// off for good) when the user says Yes, or kNone-like failure (false) on any other answer.
+// The test on the first shared open: lock and unlock byte 0. Only the answer "invalid
+// function" (the file system cannot lock) counts as missing: then message 21452 asks
+// whether to go on single-user; Yes switches shared access off for good, any other
+// answer refuses the open. Later opens are not tested again.
 enum class SharedTest : uint8_t { kLocksWork, kSwitchedToSingleUser, kRefused };
 SharedTest TestSharedAccess(dos::DosHandle handle);
 

@@ -120,7 +120,7 @@ FileError InsertLocked(FileControl& f, uint16_t data, std::span<const uint8_t> r
     if (start == old_end && EndOfSpace(f) == old_end + size) {
       // The block was the newest space of the file: give it back to the end.
       SetEndOfSpace(f, old_end);
-      (void)dos::Truncate(f.dos, old_end);
+      TruncateFile(f, old_end);
     } else {
       (void)ReleaseBlock(f, start, size);
     }

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zan::dos {
 
@@ -165,11 +166,18 @@ struct FindData {
   uint32_t size = 0;
   uint16_t date = 0;  // DOS packed date: (year - 1980) << 9 | month << 5 | day
   uint16_t time = 0;  // DOS packed time: hour << 11 | minute << 5 | second / 2
-  // Search state (opaque).
+  // Search state (opaque): the matching entries, listed once by FindFirst.
+  struct Entry {
+    std::string name;
+    uint8_t attributes = 0;
+    uint32_t size = 0;
+    int64_t modified = 0;
+  };
   std::string host_directory;
   std::string pattern;
   uint8_t search_attributes = 0;
   bool in_root = false;
+  std::vector<Entry> entries;
   size_t next = 0;
 };
 // kNoMoreFiles when nothing (more) matches; kPathNotFound when the directory is missing.

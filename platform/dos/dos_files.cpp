@@ -89,6 +89,7 @@ bool Held(int fd, int64_t byte) {
 
 // Checks and takes the sharing bytes of a new open; answers kAccessDenied on conflict.
 DosError TakeSharing(int fd, bool read, bool write, bool deny_read, bool deny_write) {
+  if (LocksUnsupportedForTest()) return DosError::kOk;
   flock gate = ShareRange(kGate, F_WRLCK);
   if (fcntl(fd, F_OFD_SETLKW, &gate) != 0) {
     // A file system without locks cannot enforce sharing; the shared-access test of
@@ -330,6 +331,7 @@ void SetCommitToDisk(bool to_disk) { g_commit_to_disk = to_disk; }
 DosError Lock(DosHandle handle, uint32_t position, uint32_t length) {
   OpenFile* f = Find(handle);
   if (f == nullptr) return DosError::kInvalidHandle;
+  if (LocksUnsupportedForTest()) return DosError::kInvalidFunction;
   if (length == 0) return DosError::kInvalidAccess;
   flock l{};
   l.l_type = f->host_writable ? F_WRLCK : F_RDLCK;
@@ -345,6 +347,7 @@ DosError Lock(DosHandle handle, uint32_t position, uint32_t length) {
 DosError Unlock(DosHandle handle, uint32_t position, uint32_t length) {
   OpenFile* f = Find(handle);
   if (f == nullptr) return DosError::kInvalidHandle;
+  if (LocksUnsupportedForTest()) return DosError::kInvalidFunction;
   if (length == 0) return DosError::kInvalidAccess;
   flock l{};
   l.l_type = F_UNLCK;

@@ -1,7 +1,7 @@
 // Find first / find next over a host directory with DOS patterns and attributes.
 //
-// Entries are listed in name order (case-insensitive) so that a search is repeatable;
-// the search state is the directory, the pattern and the index of the next entry.
+// FindFirst lists the matching entries once, in name order (case-insensitive) so that a
+// search is repeatable; FindNext hands them out one by one.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -37,12 +37,7 @@ bool Glob(std::string_view p, std::string_view s) {
   return pi == p.size();
 }
 
-struct Entry {
-  std::string name;
-  uint8_t attributes;
-  uint32_t size;
-  time_t mtime;
-};
+using Entry = FindData::Entry;
 
 void Pack(time_t t, FindData* f) {
   tm local{};
@@ -77,7 +72,7 @@ std::vector<Entry> List(const FindData& f) {
     if (dots && !MatchesPattern(f.pattern, name) && f.pattern != "*.*") continue;
     files.push_back({name, attr,
                      st.st_size > off_t{0xFFFFFFFF} ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size),
-                     st.st_mtime});
+                     static_cast<int64_t>(st.st_mtime)});
   }
   closedir(d);
   std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) {
@@ -121,20 +116,18 @@ DosError FindFirst(std::string_view dos_pattern, uint8_t attributes, FindData* f
   find->pattern = std::string(pattern);
   find->search_attributes = attributes;
   find->in_root = r.relative.empty();
+  find->entries = List(*find);
   find->next = 0;
   return FindNext(find);
 }
 
 DosError FindNext(FindData* find) {
-  // The listing is taken afresh at every step and the step goes on by index, so entries
-  // that appear or vanish between the calls are seen as DOS would see them.
-  std::vector<Entry> entries = List(*find);
-  if (find->next >= entries.size()) return DosError::kNoMoreFiles;
-  const Entry& e = entries[find->next++];
+  if (find->next >= find->entries.size()) return DosError::kNoMoreFiles;
+  const Entry& e = find->entries[find->next++];
   find->name = e.name;
   find->attributes = e.attributes;
   find->size = e.size;
-  Pack(e.mtime, find);
+  Pack(static_cast<time_t>(e.modified), find);
   return DosError::kOk;
 }
 

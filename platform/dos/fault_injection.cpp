@@ -13,7 +13,11 @@ namespace {
 FaultPlan g_plan;
 uint64_t g_count = 0;
 bool g_failed_once = false;
+bool g_locks_unsupported = false;
 }  // namespace
+
+void SetLocksUnsupported(bool unsupported) { g_locks_unsupported = unsupported; }
+bool LocksUnsupportedForTest() { return g_locks_unsupported; }
 
 void SetFaultPlan(const FaultPlan& plan) {
   g_plan = plan;

@@ -29,6 +29,11 @@ bool LoadFaultPlanFromEnvironment();
 // Mutating calls counted since the last plan was set (or the process began).
 uint64_t MutatingCallCount();
 
+// Makes every byte-range lock and unlock answer "invalid function", as on a file system
+// that cannot lock (sharing between opens is then not enforced either).
+void SetLocksUnsupported(bool unsupported);
+bool LocksUnsupportedForTest();
+
 // Used by the DOS layer: counts one mutating call and answers 0 to go on or the host
 // error to fail it with; stops the process when the plan says so.
 int CountMutatingCall();

@@ -138,3 +138,33 @@ TEST_F(WincoreMessages, EndSessionAsksEveryTopLevelWindowThenTellsTheOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT refuses_end(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Log().push_back(Logged{hwnd, msg, wParam, lParam});
+  if (msg == WM_QUERYENDSESSION) return FALSE;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WincoreMessages, ARefusedEndOfSessionEndsNothing) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = refuses_end;
+  wc.lpszClassName = "RefusesEnd";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("RefusesEnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  Pump();
+  Log().clear();
+  RequestEndSession();
+  ASSERT_EQ(Log().size(), 2u);
+  EXPECT_EQ(Log()[0].message, WM_QUERYENDSESSION);
+  EXPECT_EQ(Log()[1].message, WM_ENDSESSION);
+  EXPECT_EQ(Log()[1].wParam, FALSE);
+  EXPECT_TRUE(IsWindow(w));
+  PostMessage(w, WM_USER, 0, 0);
+  MSG msg;
+  EXPECT_TRUE(GetMessage(&msg, 0, 0, 0));  // no quit was posted
+  EXPECT_EQ(msg.message, WM_USER);
+}
+
+}  // namespace

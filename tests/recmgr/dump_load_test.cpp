@@ -73,6 +73,7 @@ TEST_F(DumpLoad, FiftyThousandRecordsRoundTripExactly) {
   EXPECT_EQ(read_file(folder_ / "by_key.txt"), read_file(folder_ / "by_key_copy.txt"));
   ExpectSound("JOURNAL.DAT");
   ExpectSound("COPY.DAT");
+  EXPECT_EQ(Tool("check COPY.DAT > check.txt"), 0) << read_file(folder_ / "check.txt");
 }
 
 TEST_F(DumpLoad, LoadRefusesABadDumpAndLeavesNoFile) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/fault_injection.h"
 #include "platform/win/message_box.h"
+#include "storage/page_lock.h"
 #include "storage/file_spec_text.h"
 #include "storage/recmgr.h"
 
@@ -45,6 +47,8 @@ class RecmgrTest : public ::testing::Test {
     PositionBlock scratch;
     (void)RECMGR(kOpAbortTransaction, scratch, nullptr, 0, 0);
     SetMessageBoxPresenter(previous_presenter_);
+    dos::SetLocksUnsupported(false);
+    pf::SetSharedAccess(pf::SharedAccess::kOn);
     dos::ResetDrives();
     std::filesystem::remove_all(folder_);
   }

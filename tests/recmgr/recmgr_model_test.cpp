@@ -1,7 +1,8 @@
 // RECMGR against an in-memory model: long random sequences of inserts, updates, deletes
 // and every keyed get over five keys (zero-terminated strings, a 6-byte unsigned key,
-// a byte key, a binary key; unique and duplicate; modifiable and not), for fixed and
-// variable-length records, comparing every status and every record read.
+// a byte key, a binary key; unique and duplicate; modifiable and not), and over four keys
+// one of which has two unsigned segments, for fixed and variable-length records,
+// comparing every status and every record read.
 //
 // The model keeps each key's order as (key value, record position) with the positions
 // the engine reports, so duplicates are checked to follow record position; it keeps each
@@ -18,8 +19,18 @@
 namespace zan::testing {
 namespace {
 
-constexpr const char* kKeys =
-    "keys=1:9:z,10:31:z:dup:mod,41:6:u:dup:mod,47:11:s:dup,58:6:b:mod";
+// Two sets of keys: five single-segment keys (key 4 unique and modifiable), and four keys
+// of which key 2 has two unsigned segments (the five segment slots are full either way).
+struct Layout {
+  const char* name;
+  const char* keys;
+  int key_count;
+  bool segmented;
+};
+constexpr Layout kLayouts[] = {
+    {"FiveKeys", "keys=1:9:z,10:31:z:dup:mod,41:6:u:dup:mod,47:11:s:dup,58:6:b:mod", 5, false},
+    {"SegmentedKey", "keys=1:9:z,10:31:z:dup:mod,41:4:u+45:2:u:dup:mod,47:11:s:dup", 4, true},
+};
 constexpr size_t kFixedLength = 80;
 constexpr size_t kKeyEnd = 63;  // every key lies in the first 63 bytes
 constexpr size_t kBufferSize = 256;
@@ -27,7 +38,7 @@ constexpr bool kModifiable[5] = {false, true, true, false, true};
 
 // The order of each key, written independently of the engine's routines: strings up to
 // their terminator, unsigned segments most significant byte first, bytes as they stand.
-std::string sort_key(int key, const std::vector<uint8_t>& r) {
+std::string sort_key(const Layout& layout, int key, const std::vector<uint8_t>& r) {
   auto z = [&](size_t off, size_t len) {
     std::string s(reinterpret_cast<const char*>(r.data()) + off, len);
     return s.substr(0, s.find('\0'));
@@ -40,7 +51,12 @@ std::string sort_key(int key, const std::vector<uint8_t>& r) {
     case 1: return z(9, 31);
     case 2: {
       std::string s;
-      for (int i = 5; i >= 0; --i) s += static_cast<char>(r[40 + i]);
+      if (layout.segmented) {
+        for (int i = 3; i >= 0; --i) s += static_cast<char>(r[40 + i]);
+        for (int i = 1; i >= 0; --i) s += static_cast<char>(r[44 + i]);
+      } else {
+        for (int i = 5; i >= 0; --i) s += static_cast<char>(r[40 + i]);
+      }
       return s;
     }
     case 3: return raw(46, 11);
@@ -64,6 +80,16 @@ struct KeyPosition {
 
 class Model {
  public:
+  explicit Model(const Layout& layout) : layout(layout) {}
+  std::string sort_key(int key, const std::vector<uint8_t>& r) const {
+    return testing::sort_key(layout, key, r);
+  }
+  // Another record holds the value of a unique key other than key 0 (key 4).
+  bool unique_taken(const std::vector<uint8_t>& r, const std::string& except) const {
+    return layout.key_count == 5 && taken(4, r, except);
+  }
+
+  const Layout& layout;
   std::map<std::string, std::pair<std::vector<uint8_t>, uint32_t>> records;  // id -> data, position
   std::vector<std::string> chain;
   KeyPosition positions[5];
@@ -96,12 +122,13 @@ class Model {
   }
 };
 
-class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool> {
+class RecmgrModel : public RecmgrTest,
+                    public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
   void SetUp() override {
     RecmgrTest::SetUp();
-    variable_ = GetParam();
-    spec_text_ = std::string(variable_ ? "reclen=64 var=1 " : "reclen=80 ") + kKeys;
+    variable_ = std::get<0>(GetParam());
+    spec_text_ = std::string(variable_ ? "reclen=64 var=1 " : "reclen=80 ") + layout_.keys;
     block_ = &Make("C:\\MODEL.DAT", spec_text_.c_str());
   }
 
@@ -155,7 +182,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
   bool change_refused_for_lock() const { return mode_ == 0 && !model_.locked(*model_.current); }
 
   void keyed_get() {
-    const int key = static_cast<int>(rng_() % 5);
+    const int key = static_cast<int>(rng_() % layout_.key_count);
     const uint16_t op = static_cast<uint16_t>(kOpGetEqual + rng_() % 9);
     std::vector<uint8_t> buffer(kBufferSize, 0);
     std::vector<uint8_t> search = random_record();
@@ -243,7 +270,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
   void insert() {
     std::vector<uint8_t> r = random_record();
     const std::string id = sort_key(0, r);
-    const bool duplicate = model_.records.count(id) || model_.taken(4, r, "");
+    const bool duplicate = model_.records.count(id) || model_.unique_taken(r, "");
     const uint16_t status = Call(kOpInsert, *block_, r);
     model_.current.reset();
     if (duplicate) {
@@ -282,7 +309,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     }
     if (variable_ && rng_() % 4 == 0) r.resize(other.size());
     bool fixed_changed = false, any_changed = r.size() != old.size();
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < layout_.key_count; ++k) {
       if (sort_key(k, r) != sort_key(k, old)) {
         any_changed = true;
         fixed_changed |= !kModifiable[k];
@@ -308,7 +335,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     }
     model_.release_locks_at(model_.records.at(id).second);  // deleted with its lock
     // Deleted and inserted again; a refused insert puts the old record back.
-    const bool refused = model_.taken(4, r, id);
+    const bool refused = model_.unique_taken(r, id);
     ASSERT_EQ(status, refused ? kStatusDuplicateKey : kStatusSuccess) << "update step " << step_;
     model_.chain.erase(std::find(model_.chain.begin(), model_.chain.end(), id));
     model_.chain.push_back(id);
@@ -331,7 +358,7 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
 
   // Every key walked both ways, then the physical chain through the step ops.
   void verify_all() {
-    for (int key = 0; key < 5; ++key) {
+    for (int key = 0; key < layout_.key_count; ++key) {
       const std::vector<Entry> order = model_.order(key);
       std::vector<uint8_t> buffer(kBufferSize, 0);
       uint16_t status = Call(kOpGetFirst, *block_, buffer, key);
@@ -397,12 +424,15 @@ class RecmgrModel : public RecmgrTest, public ::testing::WithParamInterface<bool
     ASSERT_NO_FATAL_FAILURE(verify_all());
   }
 
+  std::string sort_key(int key, const std::vector<uint8_t>& r) const { return model_.sort_key(key, r); }
+
+  const Layout& layout_ = kLayouts[std::get<1>(GetParam())];
   bool variable_ = false;
   int mode_ = 0;
   bool last_get_locks_ = false;
   std::string spec_text_;
   PositionBlock* block_ = nullptr;
-  Model model_;
+  Model model_{layout_};
   std::mt19937 rng_{20261222};
   int step_ = 0;
 };
@@ -412,9 +442,11 @@ TEST_P(RecmgrModel, RandomSequencesAgreeWithTheModel) {
   EXPECT_GT(model_.records.size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordKinds, RecmgrModel, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "VariableLength" : "FixedLength";
+INSTANTIATE_TEST_SUITE_P(RecordKindsAndKeys, RecmgrModel,
+                         ::testing::Combine(::testing::Values(false, true), ::testing::Values(0, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                           return std::string(std::get<0>(info.param) ? "VariableLength" : "FixedLength") +
+                                  kLayouts[std::get<1>(info.param)].name;
                          });
 
 }  // namespace

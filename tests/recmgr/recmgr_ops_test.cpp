@@ -88,6 +88,16 @@ TEST_F(RecmgrOps, KeyNumberAboveTheHighestAnswers6) {
   }
 }
 
+TEST_F(RecmgrOps, AFileWithoutKeysHoldsRecordsButHasNoKeyedGets) {
+  PositionBlock& block = Make("C:\\PLAIN.DAT", "reclen=10", kOpenExclusive);
+  EXPECT_EQ(block.highest_key, -1);
+  std::vector<uint8_t> r = Record(10, {{0, "one"}});
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);  // no key, so no duplicate
+  EXPECT_EQ(Got(kOpGetFirst, block, r, 0), "status 6");
+  EXPECT_EQ(Count(block), 2u);
+}
+
 TEST_F(RecmgrOps, NothingFoundStatusesPerOp) {
   PositionBlock& empty = Parties({});
   const std::pair<uint16_t, const char*> cases[] = {
@@ -388,6 +398,21 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(Open(junk), kStatusNotKeyedFile);
   EXPECT_EQ(junk.file, pf::kNoFile);
 
+  // Page files that are no keyed files: nine parts but no specification, and six parts.
+  for (uint16_t highest : {8, 5}) {
+    pf::OpenFileReason reason;
+    const std::string name = "C:\\PAGES" + std::to_string(highest) + ".DAT";
+    const pf::FHandle file = pf::OpenFile(name, highest, pf::RecordKind::kVariableAllowed,
+                                          pf::Access::kReadWrite, pf::Sharing::kExclusive,
+                                          pf::CreateMode::kCreate, &reason);
+    ASSERT_NE(file, pf::kNoFile);
+    pf::CloseFile(file);
+    PositionBlock& pages = NewBlock(name);
+    EXPECT_EQ(Open(pages), kStatusNotKeyedFile) << highest;
+    EXPECT_EQ(pages.file, pf::kNoFile);
+    EXPECT_EQ(OpenFiles().used(), 0);
+  }
+
   ASSERT_EQ(Create("C:\\GOOD.DAT", kPartySpec), kStatusSuccess);
   PositionBlock& holder = NewBlock("C:\\GOOD.DAT");
   ASSERT_EQ(Open(holder, kOpenExclusive), kStatusSuccess);
@@ -404,6 +429,32 @@ TEST_F(RecmgrOps, OpenFailures) {
   EXPECT_EQ(RECMGR(kOpBeginTransaction, t, nullptr, 0, 0), kStatusTransactionFileExists);
   std::filesystem::remove(folder_ / "DONOTUSE.TRN");
   EXPECT_EQ(Open(during), kStatusSuccess);
+}
+
+// On a file system that cannot lock, the first shared open asks whether to go on single
+// user; No refuses the open with status 20.
+TEST_F(RecmgrOps, DeclinedSingleUserOperationAnswers20) {
+  ASSERT_EQ(Create("C:\\SHARE.DAT", kPartySpec), kStatusSuccess);
+  dos::SetLocksUnsupported(true);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  int answer = IDNO;
+  SetMessageBoxPresenter([&](HWND, const std::string& text, const std::string&, UINT) {
+    messages_.push_back(text);
+    return answer;
+  });
+  PositionBlock& block = NewBlock("C:\\SHARE.DAT");
+  EXPECT_EQ(Open(block), kStatusSingleUserDeclined);
+  EXPECT_EQ(block.file, pf::kNoFile);
+  EXPECT_EQ(OpenFiles().used(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);  // as at a new start of the program
+  answer = IDYES;
+  EXPECT_EQ(Open(block), kStatusSuccess);
+  std::vector<uint8_t> r = party("C1", "Jones");
+  EXPECT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  r = party("C1", "");
+  ASSERT_EQ(Call(kOpGetEqual, block, r, 0), kStatusSuccess);
+  EXPECT_EQ(Call(kOpDelete, block, r), kStatusSuccess);  // single user: no lock needed
 }
 
 TEST_F(RecmgrOps, CreateFailures) {

@@ -146,6 +146,18 @@ TEST_F(DamageTest, FreePageListLeadingOutsideStopsAnAllocation) {
   pf::CloseFile(o.file);
 }
 
+TEST_F(DamageTest, FileWhosePartZeroIsNotTheFreeSpaceIndexIsNotValid) {
+  bytes_[raw::Desc(0) + 34] = 3;  // key length 3
+  WriteFileBytes("D.DAT", bytes_);
+  pf::OpenFileReason reason;
+  EXPECT_EQ(pf::OpenFile("C:\\D.DAT", 8, pf::RecordKind::kFixedOnly, pf::Access::kReadWrite,
+                         pf::Sharing::kExclusive, pf::CreateMode::kOpenExisting, &reason),
+            pf::kNoFile);
+  EXPECT_EQ(reason, pf::OpenFileReason::kBadHeader);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(CheckFinds("part 0: not the free-space index"));
+}
+
 TEST_F(DamageTest, TruncatedFileIsReportedNotRead) {
   bytes_.resize(bytes_.size() - 500);
   Opened o = Reopen();

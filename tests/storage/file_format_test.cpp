@@ -70,6 +70,24 @@ TEST_F(FileFormatTest, FixedRecordsChainAndLeafEntries) {
   EXPECT_EQ(Slice(b, 4608, 26), Hex("00 0D120000 00000000 43443334  00 00000000 00120000 41423132"));
 }
 
+TEST_F(FileFormatTest, PagesAndRecordsReachTheFileAtOnceFieldsAtFlush) {
+  pf::FHandle f = Create("C:\\WT.DAT", pf::RecordKind::kFixedOnly);
+  pf::IHandle data = pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate);
+  pf::OpenIndexPart(f, 2, data, pf::CompareBytes, FieldKey(0, 2), 2, pf::Duplicates::kUnique,
+                    pf::CreateMode::kCreate);
+  const std::vector<uint8_t> ab{'A', 'B', '1', '2'};
+  ASSERT_EQ(pf::InsertRecord(data, ab), 4608u);
+  std::vector<uint8_t> b = FileBytes("WT.DAT");
+  EXPECT_EQ(Slice(b, 3584, 16), Hex("0100 FFFFFF7F 00120000 4142 FFFFFF7F"));  // the leaf
+  EXPECT_EQ(Slice(b, 4608, 13), Hex("00 00000000 00000000 41423132"));     // the record
+  EXPECT_EQ(raw::U32(b, 512 + 186 + 35), 0u);  // the count waits for the flush
+  pf::FlushFile(f);
+  b = FileBytes("WT.DAT");
+  EXPECT_EQ(raw::U32(b, 512 + 186 + 35), 1u);
+  EXPECT_EQ(raw::U32(b, 2), 4621u);
+  pf::CloseFile(f);
+}
+
 TEST_F(FileFormatTest, VariableRecordsCarryTheirLengthBeforeThePosition) {
   pf::FHandle f = Create("C:\\VAR.DAT", pf::RecordKind::kVariableAllowed);
   pf::IHandle data = pf::OpenDataPart(f, 1, 0, pf::CreateMode::kCreate);
@@ -108,8 +126,11 @@ TEST_F(FileFormatTest, IndependentReaderWalksWhatTheLayerWrote) {
     ASSERT_TRUE(c < 0 || (c == 0 && int32_t(entries[i - 1].position) < int32_t(entries[i].position)));
   }
   EXPECT_GE(raw::U16(b, raw::Desc(2) + 32), 2);  // several levels
-  for (auto [depth, count] : nodes)
-    if (depth > 1) EXPECT_GE(count, 13) << "node below the root under half full";
+  for (auto [depth, count] : nodes) {
+    if (depth > 1) {
+      EXPECT_GE(count, 13) << "node below the root under half full";
+    }
+  }
 }
 
 // A file laid out by hand: header, free-space root, a data part of three records of 4

@@ -1,5 +1,8 @@
 // Edge cases of the operations: limits, errors with and without their messages, the
 // free-space bookkeeping, and what a refused or failed change leaves behind.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +21,8 @@ class PageOpsTest : public StorageTest {
  protected:
   void TearDown() override {
     dos::ClearFaultPlan();
+    dos::SetLocksUnsupported(false);
+    pf::SetSharedAccess(pf::SharedAccess::kOn);
     StorageTest::TearDown();
   }
   pf::FHandle Open(const char* name, pf::RecordKind kind = pf::RecordKind::kFixedOnly,
@@ -208,6 +213,53 @@ TEST_F(PageOpsTest, RefusedDuplicateLeavesTheFileExactlyAsBefore) {
   pf::CloseFile(f);
 }
 
+TEST_F(PageOpsTest, NextAndPreviousRefindTheSavedEntryAfterTheTreeChanged) {
+  pf::FHandle f = Open("C:\\REFIND.DAT");
+  pf::IHandle data = pf::OpenDataPart(f, 1, 8, pf::CreateMode::kCreate);
+  pf::IHandle key = pf::OpenIndexPart(f, 2, data, pf::CompareBytes, FieldKey(0, 4), 4,
+                                      pf::Duplicates::kAllowed, pf::CreateMode::kCreate);
+  for (int i = 0; i < 400; i += 2) {
+    char k[8];
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_NE(pf::InsertRecord(data, Record(8, k)), 0u);
+  }
+  uint8_t buffer[8];
+  uint16_t length;
+  auto text = [&] { return std::string(reinterpret_cast<char*>(buffer), 4); };
+  const uint8_t k100[] = {'0', '1', '0', '0'};
+  ASSERT_TRUE(pf::GetByKey(key, k100, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer, &length));
+  // Inserting splits nodes and drops the index's path; the next entry is still 0101.
+  for (int i = 1; i < 400; i += 2) {
+    char k[8];
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_NE(pf::InsertRecord(data, Record(8, k)), 0u);
+  }
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0101");
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0100");
+  // The current entry itself deleted: next is the entry after it, previous the one before.
+  ASSERT_TRUE(pf::DeleteRecord(data));
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0101");
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0099");
+  // Greater, greater or equal, and running off the end keeps the last position.
+  const uint8_t k250[] = {'0', '2', '5', '0'};
+  ASSERT_TRUE(pf::GetByKey(key, k250, pf::GetMode::kGreater, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0251");
+  const uint8_t k_end[] = {'9', '9', '9', '9'};
+  EXPECT_FALSE(pf::GetByKey(key, k_end, pf::GetMode::kGreaterOrEqual, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(pf::ErrorOfPart(key), FileError::kNone);
+  const uint8_t k399[] = {'0', '3', '9', '9'};
+  ASSERT_TRUE(pf::GetByKey(key, k399, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_FALSE(pf::GetNext(key, pf::LockFlag::kNoLock, buffer, &length));
+  ASSERT_TRUE(pf::GetPrevious(key, pf::LockFlag::kNoLock, buffer, &length));
+  EXPECT_EQ(text(), "0398");
+  pf::CloseFile(f);
+  ExpectSound("REFIND.DAT");
+}
+
 TEST_F(PageOpsTest, StepOnAFileOpenForWritingIsErrorTwelve) {
   pf::FHandle f = Open("C:\\STEP.DAT");
   pf::IHandle data = pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate);
@@ -244,6 +296,45 @@ TEST_F(PageOpsTest, WithLockingOnDeletingARecordReadWithoutLockIsErrorFifteen) {
   EXPECT_TRUE(pf::IsRecordLocked(data, pf::CurrentPosition(data)));
   EXPECT_TRUE(pf::DeleteRecord(data));
   EXPECT_EQ(pf::RecordCount(data), 1u);
+  pf::CloseFile(f);
+}
+
+TEST_F(PageOpsTest, RecordLockedInOneProcessCannotBeLockedInAnother) {
+  pf::FHandle f = Open("C:\\RLOCK.DAT");
+  pf::IHandle data = pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate);
+  pf::OpenIndexPart(f, 2, data, pf::CompareBytes, FieldKey(0, 4), 4, pf::Duplicates::kUnique,
+                    pf::CreateMode::kCreate);
+  ASSERT_NE(pf::InsertRecord(data, Record(4, "R1")), 0u);
+  pf::CloseFile(f);
+  auto open_shared = [this](pf::IHandle* key) {
+    pf::FHandle file = Open("C:\\RLOCK.DAT", pf::RecordKind::kFixedOnly, pf::Access::kReadWrite,
+                            pf::Sharing::kShared);
+    pf::IHandle d = pf::OpenDataPart(file, 1, 4, pf::CreateMode::kOpenExisting);
+    *key = pf::OpenIndexPart(file, 2, d, pf::CompareBytes, FieldKey(0, 4), 4,
+                             pf::Duplicates::kUnique, pf::CreateMode::kOpenExisting);
+    return file;
+  };
+  pf::IHandle key;
+  f = open_shared(&key);
+  uint8_t buffer[4];
+  uint16_t length;
+  ASSERT_TRUE(pf::GetNext(key, pf::LockFlag::kLock, buffer, &length));
+  pid_t pid = fork();
+  if (pid == 0) {
+    pf::IHandle other_key;
+    pf::FHandle other = open_shared(&other_key);
+    uint8_t b[4];
+    uint16_t n;
+    bool read_unlocked = pf::GetNext(other_key, pf::LockFlag::kNoLock, b, &n);
+    pf::ResetPosition(other_key);
+    bool locked = pf::GetNext(other_key, pf::LockFlag::kLock, b, &n);
+    int error = static_cast<int>(pf::ErrorOfPart(other_key));
+    pf::CloseFile(other);
+    _exit(read_unlocked && !locked ? error : 99);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<int>(FileError::kLockFailed));
   pf::CloseFile(f);
 }
 
@@ -296,6 +387,67 @@ TEST_F(PageOpsTest, OpenFileReasons) {
                          pf::Sharing::kExclusive, pf::CreateMode::kOpenExisting, &reason),
             pf::kNoFile);
   EXPECT_EQ(reason, pf::OpenFileReason::kBadHeader);
+}
+
+TEST_F(PageOpsTest, ExclusiveOpenInOneProcessIsAccessDeniedInAnother) {
+  pf::FHandle f = Open("C:\\BUSY.DAT");
+  ASSERT_NE(f, pf::kNoFile);
+  auto reason_in_child = [](pf::Access access, pf::Sharing sharing) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      pf::OpenFileReason reason;
+      pf::FHandle other = pf::OpenFile("C:\\BUSY.DAT", 8, pf::RecordKind::kFixedOnly, access,
+                                       sharing, pf::CreateMode::kOpenExisting, &reason);
+      _exit(other == pf::kNoFile ? static_cast<int>(reason) : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const int in_use = static_cast<int>(pf::OpenFileReason::kAccessDenied);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadWrite, pf::Sharing::kExclusive), in_use);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadOnly, pf::Sharing::kShared), in_use);
+  pf::CloseFile(f);
+  // Read-only shared opens share with each other.
+  f = Open("C:\\BUSY.DAT", pf::RecordKind::kFixedOnly, pf::Access::kReadOnly, pf::Sharing::kShared);
+  ASSERT_NE(f, pf::kNoFile);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadOnly, pf::Sharing::kShared), 0);
+  EXPECT_EQ(reason_in_child(pf::Access::kReadWrite, pf::Sharing::kShared), in_use);
+  pf::CloseFile(f);
+}
+
+TEST_F(PageOpsTest, WithoutLockSupportTheFirstSharedOpenAsksToGoOnSingleUser) {
+  pf::FHandle f = Open("C:\\SHARE.DAT");
+  pf::CloseFile(f);
+  dos::SetLocksUnsupported(true);
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  int answer = IDNO;
+  SetMessageBoxPresenter([&](HWND, const std::string& text, const std::string&, UINT) {
+    messages_.push_back(text);
+    return answer;
+  });
+  pf::OpenFileReason reason;
+  auto open_shared = [&] {
+    return pf::OpenFile("C:\\SHARE.DAT", 8, pf::RecordKind::kFixedOnly, pf::Access::kReadWrite,
+                        pf::Sharing::kShared, pf::CreateMode::kOpenExisting, &reason);
+  };
+  EXPECT_EQ(open_shared(), pf::kNoFile);
+  EXPECT_EQ(reason, pf::OpenFileReason::kUserRefusedSingleUser);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "'Share' has not been loaded.  Do you wish to continue in Single User mode?");
+  // A new program start (the state is the process's), answered Yes this time.
+  pf::SetSharedAccess(pf::SharedAccess::kOn);
+  answer = IDYES;
+  f = open_shared();
+  ASSERT_NE(f, pf::kNoFile);
+  EXPECT_EQ(pf::GetSharedAccess(), pf::SharedAccess::kOff);
+  // Opened unshared: no locking, so parts may be created.
+  EXPECT_NE(pf::OpenDataPart(f, 1, 4, pf::CreateMode::kCreate), pf::kNilIHandle);
+  pf::CloseFile(f);
+  f = open_shared();  // later opens are not asked again
+  EXPECT_NE(f, pf::kNoFile);
+  EXPECT_EQ(messages_.size(), 2u);
+  pf::CloseFile(f);
 }
 
 TEST_F(PageOpsTest, DiskFullForANewRecordIsErrorTwentyOneAndChangesNothing) {

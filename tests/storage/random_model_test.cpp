@@ -1,6 +1,7 @@
 // Long random sequences of inserts, deletes and updates against an in-memory model, with
 // reopening between steps and the structural check along the way.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -151,14 +152,22 @@ class RandomModelTest : public StorageTest, public ::testing::WithParamInterface
   size_t max_records_ = 0;
 };
 
+// The suite runs a fixed seed and length; ZAN_RANDOM_SEED and ZAN_RANDOM_STEPS give
+// longer runs by hand.
+unsigned long FromEnvironment(const char* name, unsigned long fallback) {
+  const char* text = std::getenv(name);
+  return text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
 TEST_P(RandomModelTest, AgreesWithModelThroughInsertsDeletesUpdatesAndReopens) {
   const Shape& s = GetParam();
-  std::mt19937 rng(20261222);
+  std::mt19937 rng(static_cast<unsigned>(FromEnvironment("ZAN_RANDOM_SEED", 20261222)));
+  const int steps = static_cast<int>(FromEnvironment("ZAN_RANDOM_STEPS", static_cast<unsigned long>(s.steps)));
   Open(pf::Access::kReadWrite);
-  for (int step = 0; step < s.steps; ++step) {
+  for (int step = 0; step < steps; ++step) {
     int action = static_cast<int>(rng() % 100);
-    // Grow for the first half, then shrink, so that splits and merges both happen.
-    bool growing = step < s.steps / 2;
+    // Grow, then shrink, so that splits and merges both happen (long runs alternate).
+    bool growing = steps <= 4000 ? step < steps / 2 : (step / 2000) % 2 == 0;
     if (model_.records.empty() || action < (growing ? 55 : 30)) {
       std::vector<uint8_t> r = NewRecord(rng);
       bool taken = KeyTaken(UniqueKey(r));
@@ -180,7 +189,7 @@ TEST_P(RandomModelTest, AgreesWithModelThroughInsertsDeletesUpdatesAndReopens) {
         model_.records[p] = r;
         model_.chain.push_back(p);
       }
-    } else if (action < (growing ? 80 : 80)) {
+    } else if (action < 80) {
       auto it = model_.records.begin();
       std::advance(it, rng() % model_.records.size());
       uint32_t p = it->first;

@@ -1,5 +1,8 @@
 #include <cinttypes>
+#include <filesystem>
 
+#include "platform/dos/dos.h"
+#include "storage/keyed_file_check.h"
 #include "storage/page_check.h"
 #include "storage/page_format.h"
 #include "tools/zantrel_db/commands.h"
@@ -8,6 +11,23 @@ namespace zan::db {
 namespace {
 
 std::string Position(uint32_t p) { return p == pf::format::kNone ? "none" : std::to_string(p); }
+
+// A keyed file orders its keys by the routines its own specification chooses; any
+// other physical file (or a keyed file that cannot be opened now) is checked with keys
+// compared as unsigned bytes.
+pf::CompareProvider ComparesFor(const std::string& host_path) {
+  pf::CheckResult head = pf::ReadSummary(host_path);
+  const auto& parts = head.summary.parts;
+  if (!head.readable || parts.size() != 9 || parts[1].kind != pf::format::kDataKind ||
+      parts[1].record_length != 96 || parts[2].kind != pf::format::kIndexKind)
+    return {};
+  std::filesystem::path path = std::filesystem::absolute(host_path);
+  dos::ResetDrives();
+  if (dos::Failed(dos::MapDrive('C', path.parent_path().string()))) return {};
+  FileSpec spec{};
+  if (ReadKeyedFileSpec("C:\\" + path.filename().string(), &spec) != 0) return {};
+  return KeyedFileCompares(spec);
+}
 
 }  // namespace
 
@@ -46,7 +66,7 @@ int InfoCommand(const std::string& host_path, std::FILE* out) {
 }
 
 int CheckCommand(const std::string& host_path, std::FILE* out) {
-  pf::CheckResult r = pf::CheckPhysicalFile(host_path);
+  pf::CheckResult r = pf::CheckPhysicalFile(host_path, ComparesFor(host_path));
   for (const std::string& fault : r.faults) std::fprintf(out, "%s\n", fault.c_str());
   if (!r.readable || !r.faults.empty()) return 1;
   std::fprintf(out, "%s: sound\n", host_path.c_str());

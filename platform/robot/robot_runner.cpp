@@ -1,0 +1,391 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/display.h"
+#include "platform/dos/dos.h"
+#include "platform/robot/robot.h"
+#include "platform/robot/robot_input.h"
+#include "platform/robot/robot_script.h"
+#include "platform/robot/robot_view.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_box.h"
+
+namespace zan::robot {
+
+namespace {
+
+enum class Outcome { kContinue, kYield, kFail };
+
+struct Runner {
+  std::vector<Step> steps;
+  size_t next = 0;
+  std::string failure;
+};
+
+Runner& runner() {
+  static Runner r;
+  return r;
+}
+
+void say(const Step& step, const char* verdict) {
+  std::printf("%4d %s  %s\n", step.line, step.source.c_str(), verdict);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void fail_now(const Step& step, const std::string& why) {
+  say(step, "FAILED");
+  std::printf("line %d: %s\n", step.line, why.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
+
+HWND control_or_fail(const Step& step, const std::string& target) {
+  HWND top = UserWindow();
+  HWND control = FindControl(top, target);
+  if (control == 0) fail_now(step, "no control " + target + " in " + in_quotes(WindowTextOf(top)));
+  return control;
+}
+
+char mnemonic_of(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '&' && text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    if (text[i] == '&') ++i;
+  }
+  return 0;
+}
+
+std::string raw_item_text(HMENU menu, int position) {
+  char buffer[256] = {};
+  GetMenuString(menu, static_cast<UINT>(position), buffer, sizeof buffer, MF_BYPOSITION);
+  return buffer;
+}
+
+// Chooses a menu item through the keyboard: Alt+letter for the bar, then the item's
+// letter in each popup, or the arrows where a letter is missing or shared.
+void choose_menu(const Step& step, const std::string& path) {
+  HWND top = UserWindow();
+  HMENU menu = GetMenu(top);
+  if (menu == 0) fail_now(step, "the window " + in_quotes(WindowTextOf(top)) + " has no menu");
+  std::vector<std::string> parts;
+  std::stringstream ss(path);
+  for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
+  bool on_bar = true;
+  for (size_t level = 0; level < parts.size(); ++level) {
+    int count = GetMenuItemCount(menu);
+    int position = -1;
+    int selectable_index = 0, found_selectable = -1;
+    for (int i = 0; i < count; ++i) {
+      bool separator = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR;
+      if (!separator && Readable(raw_item_text(menu, i)) == Readable(parts[level]) && position < 0) {
+        position = i;
+        found_selectable = selectable_index;
+      }
+      if (!separator) ++selectable_index;
+    }
+    if (position < 0) fail_now(step, "no menu item " + in_quotes(parts[level]));
+    char letter = mnemonic_of(raw_item_text(menu, position));
+    int sharing = 0;
+    for (int i = 0; i < count; ++i) {
+      if (letter != 0 && mnemonic_of(raw_item_text(menu, i)) == letter) ++sharing;
+    }
+    bool last = level + 1 == parts.size();
+    if (letter != 0 && sharing == 1) {
+      KeyChord chord;
+      chord.virtual_key = static_cast<WORD>(letter);
+      chord.alt = on_bar;
+      PressChord(chord);
+    } else if (on_bar) {
+      PressChord(KeyChord{VK_MENU, false, false, false});
+      for (int i = 0; i < found_selectable; ++i) PressChord(KeyChord{VK_RIGHT, false, false, false});
+      PressChord(KeyChord{VK_DOWN, false, false, false});
+    } else {
+      for (int i = 0; i < found_selectable; ++i) PressChord(KeyChord{VK_DOWN, false, false, false});
+      PressChord(KeyChord{last ? VK_RETURN : VK_RIGHT, false, false, false});
+    }
+    if (!last) {
+      menu = GetSubMenu(menu, position);
+      if (menu == 0) fail_now(step, in_quotes(parts[level]) + " is not a popup");
+    }
+    on_bar = false;
+  }
+}
+
+// A double click on a list line waits until the keys that select it have been handled,
+// so that the line is scrolled into view and its rectangle is known.
+struct PendingDoubleClick {
+  HWND list = 0;
+  int index = -1;
+};
+PendingDoubleClick pending_double_click;
+
+void double_click_line(const PendingDoubleClick& p) {
+  RECT r{};
+  std::string cls = ClassOf(p.list);
+  int first = strcasecmp(cls.c_str(), "SuperListBox") == 0 ? 1 : 0;
+  if (SendMessage(p.list, LB_GETITEMRECT, static_cast<WPARAM>(p.index + first), reinterpret_cast<LPARAM>(&r)) == LB_ERR) {
+    r = RECT{};
+    GetClientRect(p.list, &r);
+  }
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(p.list, &centre);
+  DoubleClick(centre, InputEvent::Button::Left);
+}
+
+// Focuses a list and walks to the line whose text begins with `leading`, with the keys.
+void select_line(const Step& step, HWND list, const std::string& leading, bool double_click) {
+  std::vector<std::string> lines;
+  if (!ListLines(list, &lines)) fail_now(step, "control " + step.args[0] + " is not a list");
+  int index = -1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].compare(0, leading.size(), leading) == 0 || TextMatches(lines[i], leading)) {
+      index = static_cast<int>(i);
+      break;
+    }
+  }
+  if (index < 0) fail_now(step, "no line " + in_quotes(leading) + " in list " + step.args[0]);
+  if (GetFocus() != list) Click(CentreOf(list), InputEvent::Button::Left);
+  PressChord(KeyChord{VK_HOME, false, false, false});
+  for (int i = 0; i < index; ++i) PressChord(KeyChord{VK_DOWN, false, false, false});
+  if (double_click) pending_double_click = PendingDoubleClick{list, index};
+}
+
+bool state_holds(const std::string& state, HWND control) {
+  if (state == "enabled") return IsWindowEnabled(control);
+  if (state == "disabled") return !IsWindowEnabled(control);
+  if (state == "visible") return IsWindowVisible(control);
+  if (state == "hidden") return !IsWindowVisible(control);
+  bool checked = SendMessage(control, BM_GETCHECK, 0, 0) != 0;
+  return state == "checked" ? checked : !checked;
+}
+
+std::string join(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out;
+}
+
+Outcome expect(const Step& step) {
+  const std::string& kind = step.args[0];
+  auto need = [&](size_t n) {
+    if (step.args.size() != n) fail_now(step, "expect " + kind + " takes " + std::to_string(n - 1) + " arguments");
+  };
+  if (kind == "exit") {
+    // Reaching the idle loop means the program has handled everything and still runs.
+    fail_now(step, "the program is still running");
+  }
+  if (kind == "menu") {
+    need(3);
+    std::vector<std::string> items;
+    std::string error;
+    if (!MenuItems(UserWindow(), step.args[1], &items, &error)) fail_now(step, error);
+    std::vector<std::string> wanted;
+    std::stringstream ss(step.args[2]);
+    for (std::string w; std::getline(ss, w, ',');) wanted.push_back(Readable(w));
+    if (items != wanted) fail_now(step, "shown " + in_quotes(join(items)));
+    return Outcome::kContinue;
+  }
+  if (kind == "box") {
+    need(2);
+    int count = ShownMessageBoxCount();
+    if (count == 0) fail_now(step, "no message box is showing");
+    const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
+    if (!TextMatches(box->text, step.args[1])) fail_now(step, "shown " + in_quotes(box->text));
+    return Outcome::kContinue;
+  }
+  if (kind == "caption") {
+    need(2);
+    std::string shown = WindowTextOf(UserWindow());
+    if (!TextMatches(shown, step.args[1])) fail_now(step, "shown " + in_quotes(shown));
+    return Outcome::kContinue;
+  }
+  if (kind == "file") {
+    need(2);
+    if (!dos::FileExists(step.args[1])) fail_now(step, "no file " + step.args[1]);
+    return Outcome::kContinue;
+  }
+  need(kind == "line" ? 4 : kind == "text" || kind == "lines" ? 3 : 2);
+  HWND control = control_or_fail(step, step.args[1]);
+  if (kind == "text") {
+    std::string shown = WindowTextOf(control);
+    if (!TextMatches(shown, step.args[2])) fail_now(step, "shown " + in_quotes(shown));
+  } else if (kind == "focus") {
+    if (GetFocus() != control) {
+      HWND focus = GetFocus();
+      fail_now(step, "the focus is on " + (focus ? "control " + std::to_string(GetDlgCtrlID(focus)) + " " +
+                                                        in_quotes(WindowTextOf(focus))
+                                                  : std::string("no window")));
+    }
+  } else if (kind == "lines" || kind == "line") {
+    std::vector<std::string> lines;
+    if (!ListLines(control, &lines)) fail_now(step, "control " + step.args[1] + " is not a list");
+    if (kind == "lines") {
+      if (std::to_string(lines.size()) != step.args[2]) fail_now(step, "shown " + std::to_string(lines.size()) + " lines");
+    } else {
+      size_t n = static_cast<size_t>(std::atoi(step.args[2].c_str()));
+      if (n < 1 || n > lines.size()) fail_now(step, "the list has " + std::to_string(lines.size()) + " lines");
+      if (!TextMatches(lines[n - 1], step.args[3])) fail_now(step, "shown " + in_quotes(lines[n - 1]));
+    }
+  } else if (!state_holds(kind, control)) {
+    fail_now(step, "control " + step.args[1] + " is not " + kind);
+  }
+  return Outcome::kContinue;
+}
+
+void touch(const std::string& path) { std::ofstream(path, std::ios::app).flush(); }
+
+Outcome wait_for(const Step& step) {
+  double seconds = step.args.size() > 1 ? std::atof(step.args[1].c_str()) : 30.0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!std::filesystem::exists(step.args[0])) {
+    if (std::chrono::steady_clock::now() > deadline) fail_now(step, "no file " + step.args[0] + " after waiting");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return Outcome::kContinue;
+}
+
+Outcome run_step(const Step& step) {
+  const std::string& v = step.verb;
+  if (v == "expect") return expect(step);
+  if (v == "menu") {
+    choose_menu(step, step.args[0]);
+    return Outcome::kYield;
+  }
+  if (v == "key") {
+    KeyChord chord;
+    if (!ParseKeyChord(step.args[0], &chord)) fail_now(step, "unknown key " + step.args[0]);
+    PressChord(chord);
+    return Outcome::kYield;
+  }
+  if (v == "type") {
+    TypeText(step.args[0]);
+    return Outcome::kYield;
+  }
+  if (v == "click" || v == "rclick") {
+    Click(CentreOf(control_or_fail(step, step.args[0])), v == "click" ? InputEvent::Button::Left : InputEvent::Button::Right);
+    return Outcome::kYield;
+  }
+  if (v == "dblclick") {
+    HWND control = control_or_fail(step, step.args[0]);
+    if (step.args.size() > 1) {
+      select_line(step, control, step.args[1], true);
+    } else {
+      DoubleClick(CentreOf(control), InputEvent::Button::Left);
+    }
+    return Outcome::kYield;
+  }
+  if (v == "select") {
+    select_line(step, control_or_fail(step, step.args[0]), step.args[1], false);
+    return Outcome::kYield;
+  }
+  if (v == "set") {
+    HWND control = control_or_fail(step, step.args[0]);
+    if (GetFocus() != control) Click(CentreOf(control), InputEvent::Button::Left);
+    bool multi = GetWindowLongPtr(control, GWL_STYLE) & ES_MULTILINE;
+    PressChord(KeyChord{VK_HOME, false, multi, false});
+    PressChord(KeyChord{VK_END, true, multi, false});
+    PressChord(KeyChord{VK_DELETE, false, false, false});
+    if (step.args.size() > 1) TypeText(step.args[1]);
+    return Outcome::kYield;
+  }
+  if (v == "answer") {
+    if (ShownMessageBoxCount() == 0) fail_now(step, "no message box is showing");
+    Click(CentreOf(control_or_fail(step, step.args[0])), InputEvent::Button::Left);
+    return Outcome::kYield;
+  }
+  if (v == "dump") {
+    std::fputs(DumpWindows().c_str(), stdout);
+    return Outcome::kContinue;
+  }
+  if (v == "snapshot") {
+    bool desktop = step.args.size() > 1 && step.args[1] == "desktop";
+    if (step.args.size() > 1 && !desktop) fail_now(step, "snapshot takes a file name and optionally \"desktop\"");
+    if (!WriteWindowPng(desktop ? 0 : UserWindow(), step.args[0])) fail_now(step, "cannot write " + step.args[0]);
+    return Outcome::kContinue;
+  }
+  if (v == "touch") {
+    touch(step.args[0]);
+    return Outcome::kContinue;
+  }
+  if (v == "waitfor") return wait_for(step);
+  if (v == "sleep") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(step.args[0].c_str())));
+    return Outcome::kContinue;
+  }
+  fail_now(step, "unknown step");
+}
+
+void on_idle() {
+  Runner& r = runner();
+  if (pending_double_click.list != 0) {
+    PendingDoubleClick p = pending_double_click;
+    pending_double_click = PendingDoubleClick{};
+    double_click_line(p);
+    return;
+  }
+  while (r.next < r.steps.size()) {
+    const Step& step = r.steps[r.next++];
+    Outcome outcome = run_step(step);
+    say(step, "ok");
+    if (outcome == Outcome::kYield) return;
+  }
+  // The script is done and every expectation held; the program need not go on.
+  std::printf("script done: every expectation held\n");
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(0);
+}
+
+}  // namespace
+
+bool StartScript(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read the script " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Runner& r = runner();
+  r.steps.clear();
+  r.next = 0;
+  if (!ParseScript(text.str(), &r.steps, error)) return false;
+  SetIdleHook(on_idle);
+  return true;
+}
+
+int FinishScript(int exit_code) {
+  Runner& r = runner();
+  SetIdleHook(nullptr);
+  while (r.next < r.steps.size()) {
+    const Step& step = r.steps[r.next++];
+    if (step.verb == "expect" && step.args[0] == "exit") {
+      if (std::to_string(exit_code) != step.args.at(1)) fail_now(step, "the program ended with " + std::to_string(exit_code));
+    } else if (step.verb == "expect" && step.args[0] == "file") {
+      expect(step);
+    } else if (step.verb == "touch") {
+      touch(step.args[0]);
+    } else if (step.verb == "waitfor") {
+      wait_for(step);
+    } else if (step.verb == "sleep") {
+      run_step(step);
+    } else {
+      fail_now(step, "the program ended (exit code " + std::to_string(exit_code) + ") before this step");
+    }
+    say(step, "ok");
+  }
+  std::printf("script done: every expectation held\n");
+  return 0;
+}
+
+}  // namespace zan::robot

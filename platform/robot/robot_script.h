@@ -1,0 +1,38 @@
+// Robot scripts: one step a line, '#' comments, arguments with blanks in double quotes.
+//
+//   menu File/Open...            key TAB | SHIFT+TAB | ALT+F | CTRL+HOME | F1 ...
+//   type TEXT                    click ID|"Label"     dblclick ID [LINE-TEXT]
+//   rclick ID                    select ID LINE-TEXT  set ID TEXT
+//   answer OK|Cancel|Yes|No|Retry|Abort|Ignore
+//   expect menu PATH "A,B,..."   expect box TEXT      expect caption TEXT
+//   expect text ID TEXT          expect focus ID      expect lines ID N
+//   expect line ID N TEXT        expect enabled|disabled|visible|hidden|checked|unchecked ID
+//   expect exit CODE             expect file DOS-PATH
+//   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
+//
+// A snapshot shows the window the user works in, or the whole desktop (with any open
+// menu) when "desktop" follows the file name.
+//
+// Text arguments of expect match when the shown text equals them after '&' is removed
+// and blanks are trimmed at both ends; "~TEXT" matches when the shown text contains TEXT.
+// List lines are numbered from 1.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zan::robot {
+
+struct Step {
+  int line = 0;               // line number in the script, from 1
+  std::string source;         // the line as written (for the report)
+  std::string verb;           // "menu", "key", ..., "expect"
+  std::vector<std::string> args;
+};
+
+// Parses a whole script; on a malformed line answers false with *error naming it.
+bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error);
+
+// Splits one line into words (quotes group; \" and \\ escape inside quotes).
+bool SplitWords(const std::string& line, std::vector<std::string>* words, std::string* error);
+
+}  // namespace zan::robot

@@ -1,0 +1,48 @@
+// Command dispatch: each menu command id runs one module's operation; afterwards every
+// data file the command left open is closed. Ids whose module is not part of this build
+// do nothing but close the data files.
+#include "platform/win/dialog.h"
+#include "shell/app_state.h"
+#include "shell/help.h"
+#include "shell/zanmain.h"
+
+namespace zan {
+
+namespace {
+
+void run_about_box(HWND main_window) {
+  AppState& app = App();
+  WORD saved_context = CurrentHelpContext();
+  SetHelpContext(kHelpAbout);
+  DialogBox(app.instance, MAKEINTRESOURCE(20), main_window, ZANMAIN_ABOUT);
+  SetHelpContext(saved_context);
+}
+
+// The defaults chooser: title 240, items 270 ("General Ledger") to 275 ("Global
+// Options"). Each item's dialog belongs to its own module.
+void run_defaults_chooser(HWND main_window) {
+  constexpr WORD kDefaultsTitle = 240;
+  constexpr WORD kDefaultsFirstItem = 270;
+  ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+}
+
+}  // namespace
+
+void DispatchCommand(HWND main_window, WORD command) {
+  switch (command) {
+    case kCmdExit:
+      SendMessage(main_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case kCmdAbout:
+      run_about_box(main_window);
+      break;
+    case kCmdDefaults:
+      run_defaults_chooser(main_window);
+      break;
+    default:
+      break;
+  }
+  CloseAllDataFiles();
+}
+
+}  // namespace zan

@@ -1,0 +1,53 @@
+// The program: options, the first-run set-up, the data root as drive C:, the display,
+// the robot when a script is given, then the shell's start-up and message loop.
+#include <cstdio>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/robot/robot.h"
+#include "platform/win/program_options.h"
+#include "platform/win/window.h"
+#include "shell/first_run.h"
+#include "shell/session_signals.h"
+#include "shell/zanmain.h"
+
+int main(int argc, char** argv) {
+  zan::ParsedOptions parsed = zan::ParseProgramOptions(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "zantrel: %s\n%s", parsed.error.c_str(), zan::ProgramUsage("zantrel").c_str());
+    return 2;
+  }
+  const zan::ProgramOptions& options = parsed.options;
+  if (options.show_help) {
+    std::fputs(zan::ProgramUsage("zantrel").c_str(), stdout);
+    return 0;
+  }
+  if (options.show_version) {
+    std::printf("%s\n", zan::ProgramVersionText().c_str());
+    return 0;
+  }
+  std::string error;
+  if (!zan::PrepareFirstRun(options.root, options.config, &error)) {
+    std::fprintf(stderr, "zantrel: %s\n", error.c_str());
+    return 1;
+  }
+  if (zan::dos::Failed(zan::dos::MapDrive('C', options.root))) {
+    std::fprintf(stderr, "zantrel: cannot use %s as drive C:\n", options.root.c_str());
+    return 1;
+  }
+  zan::StartSessionSignalWatcher();
+
+  if (!options.script.empty()) {
+    if (!zan::robot::StartScript(options.script, &error)) {
+      std::fprintf(stderr, "zantrel: %s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    std::printf("Zantrel is running on the headless display (no screen); end it with Ctrl+C.\n");
+    std::fflush(stdout);
+  }
+
+  int code = zan::ZanMain(GetProgramInstance(), GetPreviousInstance(), "", SW_SHOWMAXIMIZED);
+  if (!options.script.empty()) return zan::robot::FinishScript(code) == 0 ? 0 : 1;
+  return code;
+}

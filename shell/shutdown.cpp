@@ -1,0 +1,43 @@
+// The shut-down routine and closing the data files.
+#include "platform/win/hooks.h"
+#include "platform/win/menu.h"
+#include "shell/app_state.h"
+#include "shell/zanmain.h"
+
+namespace zan {
+
+void CloseAllDataFiles() {
+  // COMPANY, CHART, CUSTOMER, EMPLOYEE, GENERAL, JOURNAL, LINEITEM, REPORT, VENDOR,
+  // TAXTABLE, SUPPJRNL; OPTIONS.DAT stays open. Files are opened only by the company
+  // and master-file modules, through the data-access layer, which closes them here.
+  static constexpr DataFile kOrder[] = {DataFile::kCompany,  DataFile::kChart,    DataFile::kCustomer,
+                                        DataFile::kEmployee, DataFile::kGeneral,  DataFile::kJournal,
+                                        DataFile::kLineItem, DataFile::kReport,   DataFile::kVendor,
+                                        DataFile::kTaxTable, DataFile::kSuppJournal};
+  AppState& app = App();
+  for (DataFile file : kOrder) app.data_file_handles[static_cast<int>(file)] = 0;
+}
+
+void RunShutdown() {
+  AppState& app = App();
+  if (app.shut_down_done) return;
+  app.shut_down_done = true;
+
+  // The smallest stack ever left over ("UnusedStack") has no measure on this platform,
+  // so the key is left alone. Aborting an open transaction and closing the record
+  // manager's files belong to the storage engine.
+  CloseAllDataFiles();
+
+  if (app.f1_filter != nullptr) {
+    UnhookWindowsHook(WH_MSGFILTER, app.f1_filter);
+    FreeProcInstance(app.f1_filter);
+    app.f1_filter = nullptr;
+  }
+  if (app.main_window != 0 && IsWindow(app.main_window)) SetMenu(app.main_window, 0);
+  if (app.company_menu != 0) DestroyMenu(app.company_menu);
+  if (app.no_company_menu != 0) DestroyMenu(app.no_company_menu);
+  app.company_menu = 0;
+  app.no_company_menu = 0;
+}
+
+}  // namespace zan

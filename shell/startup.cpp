@@ -1,0 +1,141 @@
+// Start-up of the program: the steps in their fixed order. A failing step ends the
+// program with exit code 0; its message, if any, is the step's own.
+//
+// Steps whose modules are not part of this build yet are named where they belong and
+// left out: the framework's own classes and storage preparation, the record picker
+// classes, the data path check, the options record and the DDE server.
+#include <cstring>
+
+#include "foundation/date_settings.h"
+#include "foundation/messages.h"
+#include "foundation/today.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/profile.h"
+#include "shell/app_state.h"
+#include "shell/help.h"
+#include "shell/zanmain.h"
+
+namespace zan {
+
+namespace {
+
+constexpr int kTitleSize = 23;
+constexpr char kApplicationName[] = "ZAN";
+
+bool register_main_class(HINSTANCE instance) {
+  WNDCLASS existing;
+  if (GetClassInfo(instance, kApplicationName, &existing)) return true;
+  WNDCLASS wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = ZANMAIN_ZANWNDPROC;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIcon(instance, kApplicationName);
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszMenuName = kApplicationName;
+  wc.lpszClassName = kApplicationName;
+  return RegisterClass(&wc) != 0;
+}
+
+void load_data_file_names() {
+  AppState& app = App();
+  for (int i = 0; i < kDataFileNames; ++i) {
+    app.data_file_names[i] = LoadText(MessageNumber{static_cast<uint16_t>(kFirstDataFileMessage + i)});
+    if (app.data_file_names[i].size() > kDataFileNameSize - 1) app.data_file_names[i].resize(kDataFileNameSize - 1);
+    app.data_file_handles[i] = 0;
+  }
+}
+
+// Shared access: the profile key "Share" in the application's section; "NO" in any case
+// turns it off. (The storage engine also turns it off when the file system cannot lock.)
+bool shared_access_mode() {
+  char value[5] = {};
+  GetProfileString(App().application_name.c_str(), "Share", "Yes", value, sizeof value);
+  return strcasecmp(value, "NO") != 0;
+}
+
+int run_message_loop() {
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int show) {
+  AppState& app = App();
+  // 1-2: flags, instance, names.
+  app.shut_down_done = false;
+  app.instance = instance;
+  app.previous_instance = previous_instance;
+  app.application_name = kApplicationName;
+  app.title = LoadText(Msg(0));
+  if (app.title.size() > kTitleSize - 1) app.title.resize(kTitleSize - 1);
+
+  // 3: the user-interface framework: the caption of every message box and the date
+  // settings of the profile.
+  SetMessageCaption(app.title);
+  LoadDateSettings();
+
+  // 4: data-file names and handles.
+  load_data_file_names();
+
+  // 5: help flags.
+  ClearHelpFlags();
+
+  // 6: today. Taken from the clock as numbers: read back from a month/day/year text it
+  // would swap day and month under the other date orders.
+  app.today = Today();
+
+  // 7: no company is open.
+  app.company_open = false;
+
+  // 8: the main window class (registered when this process does not have it yet).
+  if (!register_main_class(instance)) return 0;
+
+  // 9: the record picker classes belong to the picker module.
+
+  // 10: both menus.
+  app.company_menu = LoadMenu(instance, "ZAN2");
+  app.no_company_menu = LoadMenu(instance, "ZAN");
+
+  // 11: the main window.
+  app.main_window = CreateWindow(kApplicationName, app.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, instance, nullptr);
+  if (app.main_window == 0) return 0;
+
+  // 12: the system menu gains a separator and "About...".
+  HMENU system_menu = GetSystemMenu(app.main_window, FALSE);
+  ChangeMenu(system_menu, 0, nullptr, kCmdSystemMenuSeparator, MF_APPEND | MF_SEPARATOR);
+  ChangeMenu(system_menu, 0, "&About...", kCmdAbout, MF_APPEND | MF_STRING);
+
+  // 13.
+  ShowWindow(app.main_window, show);
+  UpdateWindow(app.main_window);
+
+  // 14 (data path holds HELP.DAT), 15 (options record) and 16 (the framework learns the
+  // main window) belong to the options module and the dialog driver.
+
+  // 17: a second copy runs only in shared-access mode.
+  if (previous_instance != 0 && !shared_access_mode()) {
+    ShowMessage(Msg(1));
+    DestroyWindow(app.main_window);
+    return 0;
+  }
+
+  // 18: the DDE server belongs to its module.
+
+  // 19: the F1 filter for dialogs.
+  app.f1_filter = MakeProcInstance(ZANMAIN_CHECKFORF1, instance);
+  app.previous_hook = SetWindowsHook(WH_MSGFILTER, app.f1_filter);
+
+  // 20-21.
+  SetHelpContext(kHelpNoCompany);
+  return run_message_loop();
+}
+
+}  // namespace zan

@@ -1,0 +1,51 @@
+// The application shell: start-up, the main window, command dispatch and shut-down.
+#pragma once
+#include "platform/win/hooks.h"
+#include "platform/win/window.h"
+
+namespace zan {
+
+// Command ids of the menus ZAN and ZAN2 (the WM_COMMAND ids of their items).
+enum Command : WORD {
+  kCmdOpenCompany = 1,
+  kCmdNewCompany = 2,
+  kCmdDeleteCompany = 3,
+  kCmdRepairCompany = 4,
+  kCmdExit = 5,
+  kCmdAbout = 6,
+  kCmdDefaults = 12,
+  kCmdGlobalOptions = 275,
+  kCmdSystemMenuSeparator = 999,
+};
+
+// Help contexts the shell sets.
+constexpr WORD kHelpAbout = 0;
+constexpr WORD kHelpNoCompany = 1;
+constexpr WORD kHelpCompanyOpen = 2;
+constexpr WORD kHelpSubmenuChooser = 25;
+
+// Program entry: runs start-up and the message loop; answers the exit code.
+int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char* command_line, int show);
+
+LRESULT ZANMAIN_ZANWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ZANMAIN_CHECKFORF1(int code, WPARAM wParam, MSG* msg);
+BOOL ZANMAIN_ABOUT(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL ZANMAIN_CHOOSESUBMENU(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The submenu chooser (dialog 21): the message number of the chosen item, 0 if cancelled.
+WORD ChooseSubmenu(HWND parent, WORD title_message, WORD first_item_message);
+
+// Runs one menu command, then closes every data file the command left open.
+void DispatchCommand(HWND main_window, WORD command);
+
+// Closes each open company data file (not OPTIONS.DAT), leaving its handle 0.
+void CloseAllDataFiles();
+
+// The shut-down routine; runs at most once per program run.
+void RunShutdown();
+
+// Shows help for `owner` in the current help context (the one entry point of help:
+// F1, the Help buttons and the pickers' lists).
+void ShowHelp(HWND owner);
+
+}  // namespace zan
