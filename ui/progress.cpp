@@ -1,5 +1,5 @@
-// The progress box. Its data is a movable memory block whose handle the box keeps in its
-// user data, locked only while a message uses it.
+// The progress box. Its data is a block in the memory handle table keyed by the box,
+// locked only while a message uses it.
 #include "ui/progress.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "foundation/messages.h"
 #include "platform/win/dialog.h"
-#include "platform/win/memory.h"
+#include "foundation/memory_table.h"
 #include "platform/win/standard_controls_paint.h"
 
 namespace zan {
@@ -32,19 +32,18 @@ struct ProgressData {
 // The box's data, locked for the life of this object.
 class LockedData {
  public:
-  explicit LockedData(HWND box)
-      : block_(static_cast<HGLOBAL>(GetWindowLongPtr(box, GWL_USERDATA))),
-        data_(static_cast<ProgressData*>(block_ ? GlobalLock(block_) : nullptr)) {}
+  explicit LockedData(HWND box) : box_(box), data_(static_cast<ProgressData*>(LockMemoryBlock(box))) {}
   ~LockedData() {
-    if (data_ != nullptr) GlobalUnlock(block_);
+    if (data_ != nullptr) UnlockMemoryBlock(box_);
   }
   LockedData(const LockedData&) = delete;
   LockedData& operator=(const LockedData&) = delete;
   ProgressData* operator->() const { return data_; }
+  ProgressData* get() const { return data_; }
   explicit operator bool() const { return data_ != nullptr; }
 
  private:
-  HGLOBAL block_;
+  HWND box_;
   ProgressData* data_;
 };
 
@@ -97,22 +96,18 @@ void show_count(HWND box, long count) {
 
 HWND OpenProgressBox(HWND owner, std::string_view text, long total_count, CancelAllowed cancel,
                      ProgressKind kind) {
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(ProgressData));
-  if (block == 0) {
-    ShowMessage(Msg(20301));
-    return 0;
-  }
-  if (auto* d = static_cast<ProgressData*>(GlobalLock(block))) {
-    *d = ProgressData{kind, kind == ProgressKind::kPrint ? 1 : 0, total_count,
-                      cancel == CancelAllowed::kYes, false, owner};
-    GlobalUnlock(block);
-  }
+  const ProgressData initial{kind, kind == ProgressKind::kPrint ? 1 : 0, total_count,
+                             cancel == CancelAllowed::kYes, false, owner};
   if (owner != 0) EnableWindow(owner, FALSE);
   const HWND box = CreateDialogParam(GetProgramInstance(), MAKEINTRESOURCE(kProgressDialog), owner,
-                                     PROGRESS_PROCPROGRESSBOX, static_cast<LPARAM>(block));
+                                     PROGRESS_PROCPROGRESSBOX, reinterpret_cast<LPARAM>(&initial));
+  if (box != 0 && !LockedData(box)) {  // no memory for its data (message 20301 shown)
+    DestroyWindow(box);
+    if (owner != 0) EnableWindow(owner, TRUE);
+    return 0;
+  }
   if (box == 0) {
     if (owner != 0) EnableWindow(owner, TRUE);
-    GlobalFree(block);
     return 0;
   }
   if (kind == ProgressKind::kPrint) {
@@ -161,7 +156,6 @@ long ProgressBoxCount(HWND box) {
 
 void CloseProgressBox(HWND box) {
   if (!IsWindow(box)) return;
-  const auto block = static_cast<HGLOBAL>(GetWindowLongPtr(box, GWL_USERDATA));
   HWND owner = 0;
   {
     LockedData d(box);
@@ -169,7 +163,7 @@ void CloseProgressBox(HWND box) {
   }
   if (owner != 0) EnableWindow(owner, TRUE);
   DestroyWindow(box);
-  if (block != 0) GlobalFree(block);
+  DeleteMemoryBlock(box);
 }
 
 }  // namespace zan
@@ -177,7 +171,10 @@ void CloseProgressBox(HWND box) {
 BOOL PROGRESS_PROCPROGRESSBOX(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
-      SetWindowLongPtr(box, GWL_USERDATA, lParam);
+      if (zan::CreateMemoryBlock(box, sizeof(zan::ProgressData))) {
+        zan::LockedData d(box);
+        if (d) *d.get() = *reinterpret_cast<const zan::ProgressData*>(lParam);
+      }
       return FALSE;  // the opener places the focus
     case zan::kProgressShowCount:
       zan::show_count(box, static_cast<long>(lParam));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/memory_table.h"
 #include "foundation/messages.h"
 #include "platform/dos/dos.h"
 #include "platform/win/controls_def.h"
@@ -42,8 +43,7 @@ class Boxes : public ui_test::DialogFixture {
 };
 
 TEST_F(Boxes, PrintProgressCountsPagesUntilCancelled) {
-  zan::SetMessageCaption("Zantrel");
-  const HWND box = zan::OpenProgressBox(dialog_, "Aged Receivables", 0, zan::CancelAllowed::kYes,
+XX, 0, zan::CancelAllowed::kYes,
                                         zan::ProgressKind::kPrint);
   ASSERT_NE(box, 0);
   EXPECT_FALSE(IsWindowEnabled(dialog_));
@@ -57,9 +57,11 @@ TEST_F(Boxes, PrintProgressCountsPagesUntilCancelled) {
   EXPECT_FALSE(zan::AdvanceProgressBox(box));
   EXPECT_EQ(ItemText(box, 6), "  Page  3");
   EXPECT_FALSE(zan::AdvanceProgressBox(box));  // it stays cancelled
+  EXPECT_EQ(zan::MemoryTableEntriesInUse(), entries + 1);  // its data, keyed by the box
   zan::CloseProgressBox(box);
   EXPECT_FALSE(IsWindow(box));
   EXPECT_TRUE(IsWindowEnabled(dialog_));
+  EXPECT_EQ(zan::MemoryTableEntriesInUse(), entries);
 }
 
 TEST_F(Boxes, ProgressBarGrowsWithTheCount) {
