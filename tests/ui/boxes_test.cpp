@@ -43,7 +43,9 @@ class Boxes : public ui_test::DialogFixture {
 };
 
 TEST_F(Boxes, PrintProgressCountsPagesUntilCancelled) {
-XX, 0, zan::CancelAllowed::kYes,
+  zan::SetMessageCaption("Zantrel");
+  const int entries = zan::MemoryTableEntriesInUse();
+  const HWND box = zan::OpenProgressBox(dialog_, "Aged Receivables", 0, zan::CancelAllowed::kYes,
                                         zan::ProgressKind::kPrint);
   ASSERT_NE(box, 0);
   EXPECT_FALSE(IsWindowEnabled(dialog_));
