@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "foundation/memory_table.h"
 #include "foundation/messages.h"
@@ -18,7 +19,7 @@ namespace zan {
 namespace {
 
 HWND g_main_window = 0;
-FileStatusReader g_status_reader = nullptr;
+FileStatusReader g_status_reader;
 constexpr WORD kPendingKeyWithoutMainWindow = 0xFFFE;
 constexpr int kIdLength = 15;
 constexpr int kSave = 1;
@@ -236,7 +237,7 @@ void SetCurrentId(MaintenanceBlock* b, const std::string& id) {
 ReadOutcome ReadId(MaintenanceBlock* b, HWND dialog, const std::string& id) {
   SetCurrentId(b, id);
   if (Call(b, dialog, MaintenanceStep::kRead)) return ReadOutcome::kRead;
-  const WORD status = g_status_reader != nullptr ? g_status_reader(b->file_handle) : kStatusNotFound;
+  const WORD status = g_status_reader ? g_status_reader(b->file_handle) : kStatusNotFound;
   if (status == kStatusNotFound) {
     b->new_record = 1;
     return ReadOutcome::kNewRecord;
@@ -286,7 +287,7 @@ bool LeaveRecord(MaintenanceBlock* b, HWND dialog, OfferCancel offer) {
 
 void SetMaintenanceMainWindow(HWND main_window) { g_main_window = main_window; }
 
-void SetFileStatusReader(FileStatusReader reader) { g_status_reader = reader; }
+void SetFileStatusReader(FileStatusReader reader) { g_status_reader = std::move(reader); }
 
 int RunMaintenanceDialog(const MaintenanceSetup& setup) {
   const WORD key = g_main_window != 0 ? g_main_window : kPendingKeyWithoutMainWindow;
@@ -305,9 +306,15 @@ int RunMaintenanceDialog(const MaintenanceSetup& setup) {
     b->template_id = static_cast<uint16_t>(setup.template_id);
     b->owner = setup.owner;
     b->file_handle = setup.file_handle;
+    if (setup.module_data != nullptr) {
+      std::memcpy(b->module_data, setup.module_data, std::min(setup.module_data_size, sizeof b->module_data));
+    }
     b->busy = 1;
   }
-  const int result = RunDialog(GetProgramInstance(), setup.template_id, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key);
+  const int result =
+      setup.dialog_template != nullptr
+          ? RunDialogIndirect(GetProgramInstance(), setup.dialog_template, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key)
+          : RunDialog(GetProgramInstance(), setup.template_id, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key);
   if (LockMemoryBlock(key) != nullptr) {  // the dialog never started
     UnlockMemoryBlock(key);
     DeleteMemoryBlock(key);
@@ -315,14 +322,27 @@ int RunMaintenanceDialog(const MaintenanceSetup& setup) {
   return result;
 }
 
-int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param) {
+namespace {
+
+template <typename Create>
+int run_with_retry(Create create) {
   for (;;) {
-    const int result = DialogBoxParam(instance, MAKEINTRESOURCE(template_id), owner, proc, param);
+    const int result = create();
     if (result != -1) return result;
     const int answer = ShowMessage(LoadText(Msg(21105)), MB_RETRYCANCEL | MB_ICONEXCLAMATION);
     if (answer != IDRETRY) return -1;
     GlobalCompact(0xFFFFFFFF);
   }
+}
+
+}  // namespace
+
+int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param) {
+  return run_with_retry([&] { return DialogBoxParam(instance, MAKEINTRESOURCE(template_id), owner, proc, param); });
+}
+
+int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param) {
+  return run_with_retry([&] { return DialogBoxIndirectParam(instance, tmpl, owner, proc, param); });
 }
 
 }  // namespace zan

@@ -29,6 +29,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
@@ -78,6 +79,7 @@ static_assert(offsetof(MaintenanceBlock, module_data) == 73, "maintenance block 
 // What the caller of a maintenance dialog sets up; the driver copies it into the block.
 struct MaintenanceSetup {
   int template_id = 0;
+  const DialogTemplate* dialog_template = nullptr;  // a template built by the program, if given
   HWND owner = 0;
   const char* initial_id = "";
   MaintenanceCallback callback = nullptr;
@@ -86,6 +88,9 @@ struct MaintenanceSetup {
   int list_control = 0;
   int id_control = 0;
   WORD file_handle = 0;
+  // The module's own data for the block's last 17 bytes (e.g. the address of its context).
+  const void* module_data = nullptr;
+  size_t module_data_size = 0;
 };
 
 // The window whose handle keys a maintenance block until its dialog starts.
@@ -93,7 +98,7 @@ void SetMaintenanceMainWindow(HWND main_window);
 
 // Why a read failed: the last status of a file handle. The data-access layer provides it;
 // until it is installed every failed read counts as "not found" (status 4).
-using FileStatusReader = WORD (*)(WORD file_handle);
+using FileStatusReader = std::function<WORD(WORD file_handle)>;
 void SetFileStatusReader(FileStatusReader reader);
 
 constexpr WORD kStatusNotFound = 4;
@@ -107,6 +112,7 @@ int RunMaintenanceDialog(const MaintenanceSetup& setup);
 // DialogBox with the 21105 retry: Retry compacts global memory and tries again, Cancel
 // answers -1.
 int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param = 0);
+int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param = 0);
 
 }  // namespace zan
 
