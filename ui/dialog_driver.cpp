@@ -10,6 +10,7 @@
 #include "foundation/messages.h"
 #include "platform/win/dialog.h"
 #include "platform/win/memory.h"
+#include "shell/help.h"
 #include "ui/controls.h"
 #include "ui/dialog_driver_internal.h"
 #include "ui/dlgboxops.h"
@@ -19,7 +20,10 @@ namespace zan {
 namespace {
 
 HWND g_main_window = 0;
+std::string g_company_name;
+constexpr size_t kCompanyNameLength = 50;
 FileStatusReader g_status_reader;
+UnsavedChangesWarning g_warning = UnsavedChangesWarning::kAsk;
 constexpr WORD kPendingKeyWithoutMainWindow = 0xFFFE;
 constexpr int kIdLength = 15;
 constexpr int kSave = 1;
@@ -268,7 +272,7 @@ std::string IdFieldText(MaintenanceBlock* b, HWND dialog) { return TrimmedItemTe
 
 bool LeaveRecord(MaintenanceBlock* b, HWND dialog, OfferCancel offer) {
   if (b->current_id[0] == 0 || b->new_record) return true;
-  if (!Call(b, dialog, MaintenanceStep::kModified)) {
+  if (g_warning == UnsavedChangesWarning::kOff || !Call(b, dialog, MaintenanceStep::kModified)) {
     Call(b, dialog, MaintenanceStep::kRelease);
     return true;
   }
@@ -285,7 +289,14 @@ bool LeaveRecord(MaintenanceBlock* b, HWND dialog, OfferCancel offer) {
 
 }  // namespace driver
 
-void SetMaintenanceMainWindow(HWND main_window) { g_main_window = main_window; }
+void SetMainWindowAndCompany(HWND main_window, std::string_view company_name) {
+  g_main_window = main_window;
+  g_company_name = std::string(company_name.substr(0, kCompanyNameLength));
+}
+
+const std::string& CompanyName() { return g_company_name; }
+
+void SetUnsavedChangesWarning(UnsavedChangesWarning warning) { g_warning = warning; }
 
 void SetFileStatusReader(FileStatusReader reader) { g_status_reader = std::move(reader); }
 
@@ -313,8 +324,10 @@ int RunMaintenanceDialog(const MaintenanceSetup& setup) {
   }
   const int result =
       setup.dialog_template != nullptr
-          ? RunDialogIndirect(GetProgramInstance(), setup.dialog_template, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key)
-          : RunDialog(GetProgramInstance(), setup.template_id, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key);
+          ? RunDialogIndirect(GetProgramInstance(), setup.dialog_template, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key,
+                              setup.help_context)
+          : RunDialog(GetProgramInstance(), setup.template_id, setup.owner, DLGBOXOPS_MAINTENANCEDLGPROC, key,
+                      setup.help_context);
   if (LockMemoryBlock(key) != nullptr) {  // the dialog never started
     UnlockMemoryBlock(key);
     DeleteMemoryBlock(key);
@@ -325,24 +338,30 @@ int RunMaintenanceDialog(const MaintenanceSetup& setup) {
 namespace {
 
 template <typename Create>
-int run_with_retry(Create create) {
+int run_with_retry(WORD help_context, Create create) {
+  const WORD previous = CurrentHelpContext();
+  if (help_context != 0) SetHelpContext(help_context);
+  int result;
   for (;;) {
-    const int result = create();
-    if (result != -1) return result;
+    result = create();
+    if (result != -1) break;
     const int answer = ShowMessage(LoadText(Msg(21105)), MB_RETRYCANCEL | MB_ICONEXCLAMATION);
-    if (answer != IDRETRY) return -1;
+    if (answer != IDRETRY) break;
     GlobalCompact(0xFFFFFFFF);
   }
+  SetHelpContext(previous);
+  return result;
 }
 
 }  // namespace
 
-int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param) {
-  return run_with_retry([&] { return DialogBoxParam(instance, MAKEINTRESOURCE(template_id), owner, proc, param); });
+int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param, WORD help_context) {
+  return run_with_retry(help_context, [&] { return DialogBoxParam(instance, MAKEINTRESOURCE(template_id), owner, proc, param); });
 }
 
-int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param) {
-  return run_with_retry([&] { return DialogBoxIndirectParam(instance, tmpl, owner, proc, param); });
+int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param,
+                      WORD help_context) {
+  return run_with_retry(help_context, [&] { return DialogBoxIndirectParam(instance, tmpl, owner, proc, param); });
 }
 
 }  // namespace zan

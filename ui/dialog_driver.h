@@ -30,6 +30,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
@@ -79,6 +81,7 @@ static_assert(offsetof(MaintenanceBlock, module_data) == 73, "maintenance block 
 // What the caller of a maintenance dialog sets up; the driver copies it into the block.
 struct MaintenanceSetup {
   int template_id = 0;
+  WORD help_context = 0;  // current while the dialog runs (0: the current one stays)
   const DialogTemplate* dialog_template = nullptr;  // a template built by the program, if given
   HWND owner = 0;
   const char* initial_id = "";
@@ -93,8 +96,15 @@ struct MaintenanceSetup {
   size_t module_data_size = 0;
 };
 
-// The window whose handle keys a maintenance block until its dialog starts.
-void SetMaintenanceMainWindow(HWND main_window);
+// The main window, whose handle keys a maintenance block until its dialog starts, and the
+// company name (at most 50 characters) that reports print as their first heading line.
+void SetMainWindowAndCompany(HWND main_window, std::string_view company_name);
+[[nodiscard]] const std::string& CompanyName();
+
+// The options' switch "warn if a data record was changed but not saved yet": when off,
+// leaving a changed record asks nothing and drops the changes.
+enum class UnsavedChangesWarning { kAsk, kOff };
+void SetUnsavedChangesWarning(UnsavedChangesWarning warning);
 
 // Why a read failed: the last status of a file handle. The data-access layer provides it;
 // until it is installed every failed read counts as "not found" (status 4).
@@ -110,9 +120,12 @@ constexpr int kOnDemandFirstLines = 20;
 int RunMaintenanceDialog(const MaintenanceSetup& setup);
 
 // DialogBox with the 21105 retry: Retry compacts global memory and tries again, Cancel
-// answers -1.
-int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param = 0);
-int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param = 0);
+// answers -1. `help_context` (unless 0) is the current help context while the dialog runs;
+// the one before is restored afterwards.
+int RunDialog(HINSTANCE instance, int template_id, HWND owner, DLGPROC proc, LPARAM param = 0,
+              WORD help_context = 0);
+int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
+                      LPARAM param = 0, WORD help_context = 0);
 
 }  // namespace zan
 

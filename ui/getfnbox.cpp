@@ -5,6 +5,7 @@
 
 #include "foundation/messages.h"
 #include "platform/win/dialog.h"
+#include "ui/dialog_driver.h"
 
 namespace zan {
 namespace {
@@ -89,8 +90,8 @@ void open_selected(HWND dialog, FileNameBox& box) {
 
 std::optional<FileNameChoice> GetFileName(HWND owner, const FileNameRequest& request) {
   FileNameBox box{&request, {}};
-  const int answer = DialogBoxParam(GetProgramInstance(), MAKEINTRESOURCE(kFileNameDialog), owner,
-                                    GETFNBOXMANAGER, reinterpret_cast<LPARAM>(&box));
+  const int answer = RunDialog(GetProgramInstance(), kFileNameDialog, owner, GETFNBOXMANAGER,
+                               reinterpret_cast<LPARAM>(&box), request.help_context);
   if (answer != IDOK) return std::nullopt;
   return box.choice;
 }

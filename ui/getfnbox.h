@@ -17,6 +17,7 @@ struct FileNameRequest {
   std::string pattern = "*.*";
   std::string prompt;           // item 3
   std::string proposed_name;    // item 4
+  WORD help_context = 0;        // current while the box runs
 };
 
 struct FileNameChoice {

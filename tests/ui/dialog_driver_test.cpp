@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory_table.h"
+#include "shell/help.h"
 #include "tests/ui/robot_steps.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialog_driver.h"
@@ -396,6 +398,68 @@ TEST_F(MaintenanceDialog, OnDemandListStartsWithTwentyLinesAndFetchesWhenPaged) 
   EXPECT_EQ(count, 1000);
   EXPECT_GT(file_.next_line_calls, 20);
   EXPECT_EQ(line_40, "V0040   Vendor 40");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MaintenanceDialog, WithTheWarningOffChangesAreDroppedWithoutAsking) {
+  zan::SetUnsavedChangesWarning(zan::UnsavedChangesWarning::kOff);
+  Run({[] {
+         PressKey(VK_TAB, '\t');
+         PressKey(VK_TAB, '\t');
+         TypeText("Changed");
+       },
+       [] { Click(kExit); }},
+      "A100");
+  zan::SetUnsavedChangesWarning(zan::UnsavedChangesWarning::kAsk);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(file_.records["A100"], "Alpha Supply");
+  EXPECT_EQ(file_.releases, 1);
+}
+
+TEST_F(MaintenanceDialog, HelpContextIsTheDialogsWhileItRuns) {
+  zan::SetHelpContext(5);
+  WORD during = 0;
+  tmpl_.caption = "Vendors (help)";
+  ui_test::RobotSteps robot({[&] {
+    during = zan::CurrentHelpContext();
+    Click(kHelp);
+  }, [] { PressKey(VK_ESCAPE, '\x1b'); }});
+  zan::MaintenanceSetup setup;
+  setup.dialog_template = &tmpl_;
+  setup.help_context = 321;
+  setup.callback = test_callback;
+  TestFile* file = &file_;
+  setup.module_data = &file;
+  setup.module_data_size = sizeof file;
+  setup.key_width = kKeyWidth;
+  setup.list_control = kList;
+  setup.id_control = kIdField;
+  EXPECT_EQ(zan::RunMaintenanceDialog(setup), 0);
+  EXPECT_EQ(during, 321);
+  EXPECT_EQ(zan::CurrentHelpContext(), 5);
+  EXPECT_EQ(file_.helps, 1);
+}
+
+TEST_F(MaintenanceDialog, DialogThatCannotBeCreatedIsRetriedUntilCancelled) {
+  DialogTemplate broken = tmpl_;
+  broken.items.push_back(DialogItemTemplate{"NoSuchClass", "", 99, 0, 0, 10, 10, 0});
+  answers_ = {IDRETRY, IDRETRY, IDCANCEL};
+  const int entries = zan::MemoryTableEntriesInUse();
+  zan::MaintenanceSetup setup;
+  setup.dialog_template = &broken;
+  setup.callback = test_callback;
+  EXPECT_EQ(zan::RunMaintenanceDialog(setup), -1);
+  EXPECT_EQ(Shown(), std::vector<std::string>(3, "Dialog box could not be created.  Try closing another application."));
+  EXPECT_EQ(zan::MemoryTableEntriesInUse(), entries);  // the pending block is released
+}
+
+TEST(MainWindowAndCompany, CompanyNameKeepsFiftyCharacters) {
+  zan::SetMainWindowAndCompany(0, std::string(60, 'c'));
+  EXPECT_EQ(zan::CompanyName(), std::string(50, 'c'));
+  zan::SetMainWindowAndCompany(0, "");
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ void DialogFixture::SetUp() {
   ASSERT_TRUE(zan::RegisterFrameworkClasses(GetProgramInstance()));
   previous_ = SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string&, UINT) {
     shown_.push_back(text);
+    if (!answers_.empty()) {
+      const int answer = answers_.front();
+      answers_.erase(answers_.begin());
+      return answer;
+    }
     return answer_;
   });
 }

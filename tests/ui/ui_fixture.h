@@ -47,7 +47,8 @@ class DialogFixture : public testing::Test {
   HWND dialog_ = 0;
   Commands log_;
   std::vector<std::string> shown_;
-  int answer_ = IDOK;
+  int answer_ = IDOK;          // the answer to every box ...
+  std::vector<int> answers_;   // ... after these, given in turn
   MessageBoxPresenter previous_;
 };
 
