@@ -184,11 +184,18 @@ void Notify(HWND list, const ListState& s, WORD code, int first) {
   SendMessage(s.owner, WM_COMMAND, id, MAKELPARAM(list, code));
 }
 
+int ScrollUnit(const ListState& s) {
+  constexpr int kMaxScrollPosition = 32767;
+  const int max_top = std::max(0, LastLine(s) - s.page);
+  return max_top / kMaxScrollPosition + 1;
+}
+
 void UpdateScrollBar(HWND list, const ListState& s) {
   if ((GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) == 0) return;
-  const int max_top = std::max(0, LastLine(s) - s.page);
+  const int unit = ScrollUnit(s);
+  const int max_top = std::max(0, LastLine(s) - s.page) / unit;
   SetScrollRange(list, SB_VERT, 0, max_top, FALSE);
-  SetScrollPos(list, SB_VERT, std::min(s.top - 1, max_top), TRUE);
+  SetScrollPos(list, SB_VERT, std::min((s.top - 1) / unit, max_top), TRUE);
 }
 
 void ScrollTo(HWND list, ListState& s, int top) {
@@ -305,7 +312,7 @@ LRESULT SUPERLB_SUPERLISTBOX(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) 
       OnWheel(list, *s, wParam);
       return 0;
     case WM_VSCROLL:
-      OnVScroll(list, *s, wParam);
+      OnVScroll(list, *s, wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (s->top_level) {

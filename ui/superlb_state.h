@@ -77,7 +77,9 @@ void MeasureFont(HWND list, ListState& s);
 LRESULT OnKeyDown(HWND list, ListState& s, WPARAM key);
 void OnClick(HWND list, ListState& s, LPARAM point, bool double_click);
 void OnWheel(HWND list, ListState& s, WPARAM wParam);
-void OnVScroll(HWND list, ListState& s, WPARAM wParam);
+void OnVScroll(HWND list, ListState& s, WPARAM wParam, LPARAM lParam);
+// Lines per scroll-bar unit: the bar's positions are 16-bit, so long lists are scaled.
+[[nodiscard]] int ScrollUnit(const ListState& s);
 void SetUpBrowseMenu(HWND list, ListState& s);
 void OnBrowseCommand(HWND list, ListState& s, WORD command);
 

@@ -101,7 +101,7 @@ void OnWheel(HWND list, ListState& s, WPARAM wParam) {
   ScrollTo(list, s, s.top - delta / 120 * kWheelLines);
 }
 
-void OnVScroll(HWND list, ListState& s, WPARAM wParam) {
+void OnVScroll(HWND list, ListState& s, WPARAM wParam, LPARAM lParam) {
   const WORD code = LOWORD(static_cast<DWORD>(wParam));
   switch (code) {
     case SB_LINEUP: ScrollTo(list, s, s.top - 1); break;
@@ -111,7 +111,11 @@ void OnVScroll(HWND list, ListState& s, WPARAM wParam) {
     case SB_TOP: ScrollTo(list, s, 1); break;
     case SB_BOTTOM: ScrollTo(list, s, LastLine(s)); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollTo(list, s, HIWORD(static_cast<DWORD>(wParam)) + 1); break;
+    case SB_THUMBTRACK: {
+      const int position = LOWORD(static_cast<DWORD>(lParam));  // in scroll units
+      ScrollTo(list, s, position * ScrollUnit(s) + 1);
+      break;
+    }
     default: break;
   }
 }

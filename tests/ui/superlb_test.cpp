@@ -281,6 +281,9 @@ TEST_F(SuperList, MouseSelectsScrollsAndDoubleClickNotifies) {
   EXPECT_EQ(zan::SuperListTopLine(list_), 4 + zan::SuperListLinesPerPage(list_));
   SendMessage(list_, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(zan::SuperListTopLine(list_), 1);
+  SendMessage(list_, WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(20, 0));
+  EXPECT_EQ(zan::SuperListTopLine(list_), 21);
+  EXPECT_EQ(GetScrollPos(list_, SB_VERT), 20);
 }
 
 TEST_F(SuperList, DialogKeysLeaveTheList) {
