@@ -20,9 +20,11 @@ bool is_radio(HWND hwnd) {
 // Every other radio button of `button`'s group loses its check.
 void uncheck_group_others(HWND button) {
   const HWND dialog = GetParent(button);
-  for (HWND other = GetNextDlgGroupItem(dialog, button, FALSE); other != 0 && other != button;
-       other = GetNextDlgGroupItem(dialog, other, FALSE)) {
+  constexpr int kMaxGroup = 256;  // a group that never leads back ends here
+  HWND other = GetNextDlgGroupItem(dialog, button, FALSE);
+  for (int i = 0; i < kMaxGroup && other != 0 && other != button; ++i) {
     if (is_radio(other)) SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
+    other = GetNextDlgGroupItem(dialog, other, FALSE);
   }
 }
 

@@ -32,10 +32,10 @@ std::string upper(std::string text) {
   return text;
 }
 
-// Lists `spec` (directory part and pattern); false when the directory does not exist.
-bool list_directory(HWND dialog, const std::string& spec) {
+// Lists `path_spec` (directory part and pattern); false when the directory does not exist.
+bool list_directory(HWND dialog, const std::string& path_spec) {
   char buffer[160] = {};
-  std::strncpy(buffer, spec.c_str(), sizeof buffer - 1);
+  std::strncpy(buffer, path_spec.c_str(), sizeof buffer - 1);
   return DlgDirList(dialog, buffer, kFileNameListItem, kFileNamePathItem, DDL_DIRECTORY | DDL_DRIVES) != 0;
 }
 
