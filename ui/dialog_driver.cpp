@@ -124,6 +124,10 @@ void id_field_lost_focus(MaintenanceBlock* b, HWND dialog) {
   if (gaining == b->list_window || gaining == GetDlgItem(dialog, kExit)) return;
   const std::string id = driver::IdFieldText(b, dialog);
   if (id.empty() || id == b->current_id) return;
+  // A record still in hand (the focus came back quietly, after Save) is left first, so
+  // that its lock is never kept.
+  if (b->current_id[0] != 0 && !b->new_record) driver::LeaveRecord(b, dialog, driver::OfferCancel::kNo);
+  b->new_record = 0;
   const driver::ReadOutcome r = driver::ReadId(b, dialog, id);
   driver::SelectCurrentLine(b);
   if (r == driver::ReadOutcome::kRead) driver::Call(b, dialog, MaintenanceStep::kShow);

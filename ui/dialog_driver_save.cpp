@@ -35,10 +35,15 @@ void Save(MaintenanceBlock* b, HWND dialog) {
     FocusQuietly(b, dialog, b->id_control);
     return;
   }
-  // An ID typed but not yet read (Save reached without leaving the field).
-  if (id != b->current_id && ReadId(b, dialog, id) == ReadOutcome::kInUse) {
-    FocusQuietly(b, dialog, b->id_control);
-    return;
+  // An ID typed but not yet read (Save reached without leaving the field): the fields
+  // belong to it; a record still in hand is released.
+  if (id != b->current_id) {
+    if (b->current_id[0] != 0 && !b->new_record) Call(b, dialog, MaintenanceStep::kRelease);
+    b->new_record = 0;
+    if (ReadId(b, dialog, id) == ReadOutcome::kInUse) {
+      FocusQuietly(b, dialog, b->id_control);
+      return;
+    }
   }
   if (!Call(b, dialog, MaintenanceStep::kValidate)) {
     FocusQuietly(b, dialog, b->focus_control);

@@ -463,3 +463,26 @@ TEST(MainWindowAndCompany, CompanyNameKeepsFiftyCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MaintenanceDialog, TakingAnotherRecordReleasesTheOneInHand) {
+  std::string name_after;
+  int releases_after = 0;
+  Run({[] {
+         TypeText("C300");  // the ID field has the focus with its text selected
+         Click(kName);
+       },
+       [&] {
+         name_after = ActiveItemText(kName);
+         releases_after = file_.releases;
+         PressKey(VK_ESCAPE, '\x1b');
+       }},
+      "A100");
+  EXPECT_EQ(name_after, "Gamma Tools");
+  EXPECT_EQ(releases_after, 1);  // A100's lock
+  EXPECT_EQ(file_.releases, 2);  // and C300's at Exit
+  EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace
