@@ -165,10 +165,15 @@ int FindKey(HWND list, ListState& s, std::string_view key) {
   std::string padded(key);
   if (s.key_width > 0) padded.resize(static_cast<size_t>(s.key_width), ' ');
   // Lists are in key order: start where the key index points, then try the lines before.
+  // An on-demand list stops at the first key past the one wanted, so that looking for an
+  // ID that is not there does not fetch the rest of a long list.
   const int start = std::max(1, IndexedLineFor(s, padded));
   for (int n = start; n <= LastLine(s); ++n) {
     const std::optional<std::string> line = LineText(list, s, n);
-    if (line && KeyOf(s, *line) == padded) return n;
+    if (!line) continue;
+    const std::string seen = KeyOf(s, *line);
+    if (seen == padded) return n;
+    if (s.on_demand && seen > padded) return 0;
   }
   for (int n = 1; n < start; ++n) {
     const std::optional<std::string> line = LineText(list, s, n);

@@ -143,6 +143,18 @@ TEST_F(OnDemandList, OnDemandListAsksForLinesAsTheUserPages) {
   EXPECT_EQ(Line(2), owner.records()[1]);
 }
 
+TEST_F(OnDemandList, KeySearchStopsPastTheKeyWanted) {
+  ListOwner owner(1000);  // keys R000003, R000006, ...
+  FillOnDemand(owner);
+  EXPECT_EQ(SendMessage(list_, zan::SLB_SELECTKEY, 0, reinterpret_cast<LPARAM>("R000090")), 30);
+  const size_t asked = owner.requests().size();
+  EXPECT_EQ(asked, 10u);  // lines 21..30
+  EXPECT_EQ(SendMessage(list_, zan::SLB_SELECTKEY, 0, reinterpret_cast<LPARAM>("R000091")), -1);
+  EXPECT_EQ(owner.requests().size(), asked + 1);  // line 31 shows the key is not there
+  EXPECT_EQ(Selected(), 30);
+  EXPECT_EQ(SendMessage(list_, zan::SLB_SEARCHEXACT, 0, reinterpret_cast<LPARAM>("R000099")), 33);
+}
+
 TEST_F(OnDemandList, OwnerWithFewerLinesEndsTheList) {
   ListOwner owner(25);
   FillOnDemand(owner);
