@@ -257,6 +257,16 @@ int SuperListTopLine(HWND list) {
   return s != nullptr ? s->top : 0;
 }
 
+bool SuperListLineRect(HWND list, int n, RECT* rect) {
+  superlb::ListState* s = superlb::StateOf(list);
+  if (s == nullptr || n < s->top || n > superlb::LastLine(*s) || n > s->top + s->page) return false;
+  RECT client;
+  GetClientRect(list, &client);
+  const int y = (n - s->top) * s->line_height;
+  *rect = RECT{client.left, y, client.right, y + s->line_height};
+  return true;
+}
+
 int SuperListLineHeight(HWND list) {
   superlb::ListState* s = superlb::StateOf(list);
   return s != nullptr ? s->line_height : 0;

@@ -99,6 +99,9 @@ constexpr WPARAM kPrintSelection = 3;
 [[nodiscard]] int SuperListTopLine(HWND list);
 // The height of one line in pixels (the list's fixed-pitch font).
 [[nodiscard]] int SuperListLineHeight(HWND list);
+// The client rectangle of line n as shown now; false when the line is not in view. (The
+// list box's LB_GETITEMRECT number, 1049, selects by key here.)
+[[nodiscard]] bool SuperListLineRect(HWND list, int n, RECT* rect);
 
 }  // namespace zan
 

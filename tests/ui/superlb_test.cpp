@@ -267,6 +267,10 @@ TEST_F(OnDemandList, RequestBlockNamesTheLineAndItsKey) {
 TEST_F(SuperList, MouseSelectsScrollsAndDoubleClickNotifies) {
   for (int i = 1; i <= 40; ++i) Add("line " + std::to_string(i));
   const int h = zan::SuperListLineHeight(list_);
+  RECT line3;
+  ASSERT_TRUE(zan::SuperListLineRect(list_, 3, &line3));
+  EXPECT_EQ(line3.top, 2 * h);
+  EXPECT_FALSE(zan::SuperListLineRect(list_, 40, &line3));  // not in view
   Click(list_, 10, 2 * h + 2, 1000);
   EXPECT_EQ(GetFocus(), list_);
   EXPECT_EQ(Selected(), 3);
