@@ -1,8 +1,11 @@
-// The program: options, the first-run set-up, the data root as drive C:, the display,
-// the robot when a script is given, then the shell's start-up and message loop.
+// The program: options, the first-run set-up, the data root as drive C:, the display
+// (the browser display, or the headless one with --headless or a script), the robot when
+// a script is given, then the shell's start-up and message loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/display/web/web_display.h"
 #include "platform/dos/dos.h"
 #include "platform/robot/robot.h"
 #include "platform/win/program_options.h"
@@ -42,9 +45,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zantrel: %s\n", error.c_str());
       return 2;
     }
-  } else {
+  } else if (options.display == zan::DisplayKind::kHeadless) {
     std::printf("Zantrel is running on the headless display (no screen); end it with Ctrl+C.\n");
     std::fflush(stdout);
+  } else {
+    std::string address;
+    if (!zan::web::StartWebDisplay(options, &address, &error)) {
+      std::fprintf(stderr, "zantrel: %s\n", error.c_str());
+      return 1;
+    }
+    // ./run.sh asks for the browser to be opened; the address is printed either way.
+    zan::web::AnnounceWebDisplay(address, std::getenv("ZAN_OPEN_BROWSER") ? zan::web::OpenBrowser::kYes
+                                                                          : zan::web::OpenBrowser::kNo);
   }
 
   int code = zan::ZanMain(GetProgramInstance(), GetPreviousInstance(), "", SW_SHOWMAXIMIZED);
