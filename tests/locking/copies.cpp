@@ -6,7 +6,8 @@
 
 namespace zan::testing {
 
-ToolRun RunTool(const std::string& arguments, const std::string& input) {
+ToolRun RunTool(const std::string& arguments, const std::string& input,
+                const std::string& directory) {
   static int counter = 0;
   const std::filesystem::path in = std::filesystem::temp_directory_path() /
                                    ("zan_tool_in_" + std::to_string(::getpid()) + "_" +
@@ -14,7 +15,8 @@ ToolRun RunTool(const std::string& arguments, const std::string& input) {
   {
     std::ofstream(in) << input;
   }
-  std::string command = std::string(ZAN_BINARY_DIR) + "/zantrel-db " + arguments + " < " +
+  std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+                        std::string(ZAN_BINARY_DIR) + "/zantrel-db " + arguments + " < " +
                         in.string() + " 2>&1";
   ToolRun r;
   FILE* p = ::popen(command.c_str(), "r");

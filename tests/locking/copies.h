@@ -69,7 +69,9 @@ struct ToolRun {
   std::string out;
 };
 
-// Runs the data tool with `arguments` and its standard input from `input`.
-ToolRun RunTool(const std::string& arguments, const std::string& input = "");
+// Runs the data tool with `arguments` and its standard input from `input`, in the host
+// folder `directory` when one is given (the tool's drive C: is its working folder).
+ToolRun RunTool(const std::string& arguments, const std::string& input = "",
+                const std::string& directory = "");
 
 }  // namespace zan::testing
