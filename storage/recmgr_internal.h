@@ -51,6 +51,8 @@ enum class Change : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2 };
 // The insert just logged failed: takes its log record back when the log made it new (an
 // insert refused as a duplicate must not delete the existing record on undo).
 void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record);
+// The delete just logged is done: a log record it combined with is removed or marked.
+[[nodiscard]] uint16_t DeleteDone(PositionBlock& block);
 // Called by Close: forgets the block in the transaction.
 void ForgetBlock(PositionBlock& block);
 

@@ -103,6 +103,7 @@ uint16_t DeleteRecord(PositionBlock& block) {
   if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
   block.current_image.clear();
   pf::FlushFile(block.file);
+  if (block.in_transaction) return DeleteDone(block);
   return kStatusSuccess;
 }
 

@@ -8,6 +8,8 @@
 // changes come:
 //   insert then delete -> no record; delete then insert -> update with the first image;
 //   update then delete -> delete with the first image; anything else keeps the first.
+// A combination with a delete is made once the delete is done: until then the earlier
+// record still undoes everything, so a crash in between leaves a log that is right.
 // An update that changes key 0 (done as delete and insert) logs the update under the old
 // key and then the insert under the new one, so that the undo removes the record under
 // its new key as well; when that insert fails its fresh log record is taken back.
@@ -130,8 +132,8 @@ uint16_t BeginTransaction() {
     if (!txn::AddFileRecord(*t, FileName(block), number))
       return fail_begin(std::move(t), kStatusTransactionNoMemory);
   }
-  pf::FlushFile(t->file);
   txn::CloseFileParts(*t);
+  if (!txn::PublishControlFile(*t)) return fail_begin(std::move(t), kStatusCreateFailed);
   current = std::move(t);
   return kStatusSuccess;
 }
@@ -200,6 +202,16 @@ void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record) {
   if (!current || block.transaction_file_number == 0 || !current->last_insert_fresh) return;
   current->last_insert_fresh = false;
   (void)txn::RemoveLogEntry(*current, block.transaction_file_number, key0_of(block, record));
+}
+
+uint16_t DeleteDone(PositionBlock& block) {
+  auto& current = CurrentTransaction();
+  if (!current || block.transaction_file_number == 0) return kStatusSuccess;
+  const pf::FileError e = txn::FinishDeleteNote(*current);
+  if (e == pf::FileError::kNone) return kStatusSuccess;
+  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
+  if (status == kStatusSuccess) return kStatusFileLayerFailure;
+  return status;
 }
 
 void ForgetBlock(PositionBlock& block) {

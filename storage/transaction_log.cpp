@@ -7,6 +7,7 @@
 #include "platform/dos/dos_sync.h"
 #include "storage/file_spec.h"
 #include "storage/key_routines.h"
+#include "storage/page_io.h"
 #include "storage/shared_access.h"
 
 namespace zan::txn {
@@ -100,19 +101,39 @@ std::string ControlFilePath() {
   return path + kControlFileName;
 }
 
+namespace {
+
+// The control file is built under this name and renamed when it is complete, so that a
+// crash while it is being made never leaves a control file that cannot be read.
+std::string BuildingName(const std::string& path) {
+  return path.substr(0, path.size() - 3) + "TMP";
+}
+
+}  // namespace
+
 bool CreateControlFile(TransactionControl& t) {
+  const std::string building = BuildingName(t.path);
+  (void)dos::Delete(building);  // left by a crash while it was being built
+  t.building = true;
   pf::OpenFileReason reason = pf::OpenFileReason::kNone;
-  t.file = pf::OpenFile(t.path, kControlHighestPart, pf::RecordKind::kVariableAllowed,
+  t.file = pf::OpenFile(building, kControlHighestPart, pf::RecordKind::kVariableAllowed,
                         pf::Access::kReadWrite, pf::Sharing::kExclusive, pf::CreateMode::kCreate,
                         &reason);
   if (t.file == pf::kNoFile) return false;
-  bool ok = OpenAllParts(t, pf::CreateMode::kCreate);
-  if (ok && GetCommitDurability() == CommitDurability::kOnDisk) {
-    pf::FlushFile(t.file);
-    ok = !dos::Failed(dos::SyncDirectoryOf(t.path));
-  }
+  const bool ok = OpenAllParts(t, pf::CreateMode::kCreate);
   if (!ok) (void)CloseControlFile(t, ControlFileEnd::kDelete);
   return ok;
+}
+
+bool PublishControlFile(TransactionControl& t) {
+  pf::FlushFile(t.file);
+  if (dos::Failed(dos::Rename(BuildingName(t.path), t.path))) return false;
+  t.building = false;
+  if (GetCommitDurability() == CommitDurability::kOnDisk) {
+    dos::DosError e = dos::SyncDirectoryOf(t.path);
+    if (dos::Failed(e)) pf::FatalIoError(e, pf::IoDirection::kWrite);
+  }
+  return true;
 }
 
 OpenControl OpenControlFile(TransactionControl& t) {
@@ -181,22 +202,44 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   }
   existing.resize(std::min<size_t>(length, existing.size()));
   const auto kind = static_cast<LogKind>(existing[kLogKindOffset]);
-  bool changed = true;
-  if (kind == LogKind::kInserted && entry.kind == LogKind::kDeleted) {
-    if (!pf::DeleteRecord(log)) return pf::ErrorOfPart(log);
-  } else if (kind == LogKind::kDeleted && entry.kind == LogKind::kInserted) {
+  t.after_delete = TransactionControl::AfterDelete::kNothing;
+  if (kind == LogKind::kDeleted && entry.kind == LogKind::kInserted) {
+    // Safe before the insert: an update whose record is missing is undone by inserting
+    // its image. It must reach the disk first: a log that still said "deleted" would put
+    // the old record back next to the new one.
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kUpdated);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
-  } else if (kind == LogKind::kUpdated && entry.kind == LogKind::kDeleted) {
+    FlushLog(t);
+  } else if (entry.kind == LogKind::kDeleted &&
+             (kind == LogKind::kInserted || kind == LogKind::kUpdated)) {
+    // Until the delete is done the earlier record still undoes everything.
+    t.after_delete = kind == LogKind::kInserted ? TransactionControl::AfterDelete::kRemove
+                                                : TransactionControl::AfterDelete::kMarkDeleted;
+    std::memcpy(t.after_delete_key.data(), record.data(), kLogKeySize);
+  }
+  return pf::FileError::kNone;
+}
+
+pf::FileError FinishDeleteNote(TransactionControl& t) {
+  const TransactionControl::AfterDelete what = t.after_delete;
+  t.after_delete = TransactionControl::AfterDelete::kNothing;
+  if (what == TransactionControl::AfterDelete::kNothing) return pf::FileError::kNone;
+  std::vector<uint8_t> existing(kLogBufferSize, 0);
+  uint16_t length = 0;
+  if (!pf::GetByKey(t.parts[kLogIndexPart], t.after_delete_key, pf::GetMode::kEqual,
+                    pf::LockFlag::kNoLock, existing, &length)) {
+    const pf::FileError g = pf::ErrorOfPart(t.parts[kLogIndexPart]);
+    return g != pf::FileError::kNone ? g : pf::FileError::kIndexCorrupted;
+  }
+  const pf::IHandle log = t.parts[kLogPart];
+  if (what == TransactionControl::AfterDelete::kRemove) {
+    if (!pf::DeleteRecord(log)) return pf::ErrorOfPart(log);
+  } else {
+    existing.resize(std::min<size_t>(length, existing.size()));
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kDeleted);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
-  } else {
-    changed = false;
   }
-  // A combined note must reach the disk before the change as a new one does: a log that
-  // still said "deleted" after a delete and insert would put the old record back next to
-  // the new one.
-  if (changed) FlushLog(t);
+  FlushLog(t);
   return pf::FileError::kNone;
 }
 
@@ -236,7 +279,7 @@ bool CloseControlFile(TransactionControl& t, ControlFileEnd end) {
   t.file = pf::kNoFile;
   t.parts.fill(pf::kNilIHandle);
   if (end == ControlFileEnd::kKeep) return true;
-  if (dos::Failed(dos::Delete(t.path))) return false;
+  if (dos::Failed(dos::Delete(t.building ? BuildingName(t.path) : t.path))) return false;
   if (GetCommitDurability() == CommitDurability::kOnDisk)
     return !dos::Failed(dos::SyncDirectoryOf(t.path));
   return true;

@@ -83,6 +83,13 @@ struct TransactionControl {
   std::array<PositionBlock*, kMaxEnlisted + 1> blocks{};
   uint16_t enlisted = 0;
   bool last_insert_fresh = false;  // the last insert logged made a new log record
+  bool building = false;           // still under its temporary name DONOTUSE.TMP
+  // A delete that combines with an earlier insert or update changes the log only once
+  // it is done (a crash before would leave a log that no longer undoes the earlier
+  // change): what is to be done then, and to which log record.
+  enum class AfterDelete : uint8_t { kNothing, kRemove, kMarkDeleted };
+  AfterDelete after_delete = AfterDelete::kNothing;
+  std::array<uint8_t, kLogKeySize> after_delete_key{};
 };
 
 // The control block of the open transaction, null when none is open.
@@ -91,9 +98,11 @@ std::unique_ptr<TransactionControl>& CurrentTransaction();
 // The control file's path for the current directory.
 std::string ControlFilePath();
 
-// Creates the control file and its parts 1..5; false on any failure (the file is then
-// closed and deleted).
+// Creates the control file and its parts 1..5 under the temporary name DONOTUSE.TMP;
+// false on any failure (the file is then closed and deleted). PublishControlFile flushes
+// it and gives it its name: from then on a crash leaves a transaction to recover.
 [[nodiscard]] bool CreateControlFile(TransactionControl& t);
+[[nodiscard]] bool PublishControlFile(TransactionControl& t);
 enum class OpenControl : uint8_t { kOpened, kInUse, kDamaged };
 // Opens an existing control file exclusive with its parts 1..5.
 [[nodiscard]] OpenControl OpenControlFile(TransactionControl& t);
@@ -114,6 +123,8 @@ struct FileRecord {
 // kept it from the log (kNone on success).
 // *added says whether a new log record was made (not combined with an earlier one).
 [[nodiscard]] pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* added);
+// The delete logged last is done: carries out what its combination asked for.
+[[nodiscard]] pf::FileError FinishDeleteNote(TransactionControl& t);
 // Takes back the log record of (file, key): for an insert that was logged and then failed.
 [[nodiscard]] bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
                                   const std::array<uint8_t, kLogKeyValueSize>& key);

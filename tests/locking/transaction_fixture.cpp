@@ -80,7 +80,7 @@ void TransactionTest::CloseAll() {
   }
 }
 
-uint16_t TransactionTest::Work(const std::vector<PositionBlock*>& blocks, int records, int scale) {
+uint16_t TransactionTest::Work(const std::vector<PositionBlock*>& blocks, int records, int rounds) {
   std::mt19937 random(20261222);
   std::vector<uint8_t> buffer(0x10000, 0);
   auto get = [&](size_t f, uint32_t n, bool lock) {
@@ -88,7 +88,6 @@ uint16_t TransactionTest::Work(const std::vector<PositionBlock*>& blocks, int re
     std::copy(key.begin(), key.end(), buffer.begin());
     return RECMGR((lock ? kLockBias : 0) + kOpGetEqual, *blocks[f], buffer.data(), 0xFFFF, 0);
   };
-  const int rounds = 6 * scale;
   for (int round = 0; round < rounds; ++round) {
     for (size_t f = 0; f < blocks.size(); ++f) {
       PositionBlock& b = *blocks[f];

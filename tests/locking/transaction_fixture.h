@@ -41,9 +41,9 @@ class TransactionTest : public RecmgrTest {
   // party file the modifiable name key).
   static std::vector<uint8_t> RecordOf(size_t file, uint32_t n, int version);
   // The transaction's work: inserts, updates (in place and of a modifiable key), deletes,
-  // several changes of the same key, in a fixed seeded order. `scale` 1 is small.
+  // several changes of the same key, in a fixed seeded order. `rounds` rounds of them.
   // Answers the first status that was not 0 (the work stops there), 0 when all went.
-  static uint16_t Work(const std::vector<PositionBlock*>& blocks, int records, int scale);
+  static uint16_t Work(const std::vector<PositionBlock*>& blocks, int records, int rounds);
 
   bool ControlFileExists() const { return std::filesystem::exists(folder_ / "DONOTUSE.TRN"); }
 };

@@ -34,7 +34,7 @@ TEST_F(TransactionTest, AbortPutsEveryFileBackAndEndKeepsTheChanges) {
   EXPECT_EQ(numbers, (std::set<uint16_t>{1, 2, 3}));
   // A file of the transaction stays open until it ends.
   EXPECT_EQ(RECMGR(kOpClose, *blocks[0], nullptr, 0, 0), kStatusTransactionActive);
-  ASSERT_EQ(Work(blocks, 120, 2), kStatusSuccess);
+  ASSERT_EQ(Work(blocks, 120, 12), kStatusSuccess);
   ASSERT_EQ(RECMGR(kOpAbortTransaction, t, nullptr, 0, 0), kStatusSuccess);
   EXPECT_FALSE(ControlFileExists());
   EXPECT_EQ(RECMGR(kOpAbortTransaction, t, nullptr, 0, 0), kStatusNoTransaction);
@@ -43,7 +43,7 @@ TEST_F(TransactionTest, AbortPutsEveryFileBackAndEndKeepsTheChanges) {
 
   blocks = OpenExclusive();
   ASSERT_EQ(RECMGR(kOpBeginTransaction, t, nullptr, 0, 0), kStatusSuccess);
-  ASSERT_EQ(Work(blocks, 120, 2), kStatusSuccess);
+  ASSERT_EQ(Work(blocks, 120, 12), kStatusSuccess);
   ASSERT_EQ(RECMGR(kOpEndTransaction, t, nullptr, 0, 0), kStatusSuccess);
   EXPECT_FALSE(ControlFileExists());
   EXPECT_EQ(RECMGR(kOpEndTransaction, t, nullptr, 0, 0), kStatusNoTransaction);
@@ -123,7 +123,7 @@ TEST_F(TransactionTest, RecoveryRollsBackWhatACrashedCopyLeft) {
     std::vector<PositionBlock*> blocks = OpenExclusive();
     PositionBlock t;
     if (RECMGR(kOpBeginTransaction, t, nullptr, 0, 0) != kStatusSuccess) return 10;
-    if (Work(blocks, 80, 1) != kStatusSuccess) return 11;
+    if (Work(blocks, 80, 6) != kStatusSuccess) return 11;
     ::kill(::getpid(), SIGKILL);
     return 12;
   });
@@ -181,7 +181,7 @@ TEST_F(TransactionTest, ToolRecoverRollsBackAndAnswers0) {
     std::vector<PositionBlock*> blocks = OpenExclusive();
     PositionBlock t;
     if (RECMGR(kOpBeginTransaction, t, nullptr, 0, 0) != kStatusSuccess) return 10;
-    if (Work(blocks, 20, 1) != kStatusSuccess) return 11;
+    if (Work(blocks, 20, 6) != kStatusSuccess) return 11;
     ::kill(::getpid(), SIGKILL);
     return 12;
   });
