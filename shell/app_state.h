@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "foundation/dates.h"
 #include "platform/win/hooks.h"
 #include "platform/win/win_types.h"
 
@@ -41,6 +42,7 @@ struct AppState {
   HOOKPROC previous_hook = nullptr;
   bool shut_down_done = false;
   bool company_open = false;
+  Date today;                      // read at start-up and whenever a company is opened
   std::array<std::string, kDataFileNames> data_file_names;
   // One handle per data file with a slot (all but HELP.DAT); 0 = closed.
   std::array<WORD, kDataFileNames> data_file_handles{};

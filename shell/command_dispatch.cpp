@@ -2,6 +2,7 @@
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
 #include "platform/win/dialog.h"
+#include "report/opt.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
@@ -35,6 +36,9 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdAbout:
       run_about_box(main_window);
+      break;
+    case kCmdGlobalOptions:
+      RunGlobalOptions(App().instance, main_window);
       break;
     case kCmdDefaults:
       run_defaults_chooser(main_window);

@@ -3,19 +3,20 @@
 #include "platform/win/menu.h"
 #include "shell/app_state.h"
 #include "shell/zanmain.h"
+#include "storage/data_access.h"
 
 namespace zan {
 
 void CloseAllDataFiles() {
   // COMPANY, CHART, CUSTOMER, EMPLOYEE, GENERAL, JOURNAL, LINEITEM, REPORT, VENDOR,
-  // TAXTABLE, SUPPJRNL; OPTIONS.DAT stays open. Files are opened only by the company
-  // and master-file modules, through the data-access layer, which closes them here.
+  // TAXTABLE, SUPPJRNL; OPTIONS.DAT stays open. Closing through the data-access layer
+  // clears the handle, which must never outlive its file (handles are reused).
   static constexpr DataFile kOrder[] = {DataFile::kCompany,  DataFile::kChart,    DataFile::kCustomer,
                                         DataFile::kEmployee, DataFile::kGeneral,  DataFile::kJournal,
                                         DataFile::kLineItem, DataFile::kReport,   DataFile::kVendor,
                                         DataFile::kTaxTable, DataFile::kSuppJournal};
   AppState& app = App();
-  for (DataFile file : kOrder) app.data_file_handles[static_cast<int>(file)] = 0;
+  for (DataFile file : kOrder) DbClose(&app.data_file_handles[static_cast<int>(file)]);
 }
 
 void RunShutdown() {
@@ -24,9 +25,9 @@ void RunShutdown() {
   app.shut_down_done = true;
 
   // The smallest stack ever left over ("UnusedStack") has no measure on this platform,
-  // so the key is left alone. Aborting an open transaction and closing the record
-  // manager's files belong to the storage engine.
+  // so the key is left alone.
   CloseAllDataFiles();
+  DbCloseAllFiles();  // aborts an open transaction first
 
   if (app.f1_filter != nullptr) {
     UnhookWindowsHook(WH_MSGFILTER, app.f1_filter);

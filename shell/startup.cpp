@@ -2,16 +2,16 @@
 // program with exit code 0; its message, if any, is the step's own.
 //
 // Steps whose modules are not part of this build yet are named where they belong and
-// left out: the framework initialisation beyond the message caption, the help flags,
-// today's date, the record picker classes, the data path check, the options record and
-// the DDE server.
-#include <cstring>
-
+// left out: the framework's own window classes, the record picker classes and the DDE
+// server.
+#include "foundation/date_settings.h"
 #include "foundation/messages.h"
+#include "foundation/today.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
-#include "platform/win/profile.h"
+#include "report/opt.h"
 #include "shell/app_state.h"
+#include "storage/data_access.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
 
@@ -46,14 +46,6 @@ void load_data_file_names() {
   }
 }
 
-// Shared access: the profile key "Share" in the application's section; "NO" in any case
-// turns it off. (The storage engine also turns it off when the file system cannot lock.)
-bool shared_access_mode() {
-  char value[5] = {};
-  GetProfileString(App().application_name.c_str(), "Share", "Yes", value, sizeof value);
-  return strcasecmp(value, "NO") != 0;
-}
-
 int run_message_loop() {
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {
@@ -75,8 +67,11 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   app.title = LoadText(Msg(0));
   if (app.title.size() > kTitleSize - 1) app.title.resize(kTitleSize - 1);
 
-  // 3: the user-interface framework: the caption of every message box.
+  // 3: the user-interface framework: the caption of every message box, the date
+  // settings of the profile, and the storage engine.
   SetMessageCaption(app.title);
+  LoadDateSettings();
+  DbInitialise();
 
   // 4: data-file names and handles.
   load_data_file_names();
@@ -84,7 +79,9 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   // 5: help flags.
   ClearHelpFlags();
 
-  // 6: today's date belongs to the date module.
+  // 6: today. Taken from the clock as numbers: read back from a month/day/year text it
+  // would swap day and month under the other date orders.
+  app.today = Today();
 
   // 7: no company is open.
   app.company_open = false;
@@ -112,11 +109,23 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   ShowWindow(app.main_window, show);
   UpdateWindow(app.main_window);
 
-  // 14 (data path holds HELP.DAT), 15 (options record) and 16 (the framework learns the
-  // main window) belong to the options module and the dialog driver.
+  // 14: the default data path holds HELP.DAT (the user may correct it, or cancel).
+  if (!CheckDataPath(instance, app.main_window)) {
+    DestroyWindow(app.main_window);
+    return 0;
+  }
+
+  // 15: the options record, created with its defaults when missing.
+  if (!LoadOptions(OptionsLock::kRelease)) {
+    DestroyWindow(app.main_window);
+    return 0;
+  }
+
+  // 16: the framework learns the main window from the dialog driver's set-up, which is
+  // not part of this build yet.
 
   // 17: a second copy runs only in shared-access mode.
-  if (previous_instance != 0 && !shared_access_mode()) {
+  if (previous_instance != 0 && !DbSharedAccessActive()) {
     ShowMessage(Msg(1));
     DestroyWindow(app.main_window);
     return 0;

@@ -115,9 +115,19 @@ std::string Readable(const std::string& text) {
   return out.substr(begin, end - begin + 1);
 }
 
+namespace {
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+}  // namespace
+
+// The expected text is written as the user reads it: only the shown text loses its '&'.
 bool TextMatches(const std::string& shown, const std::string& expected) {
-  if (!expected.empty() && expected[0] == '~') return Readable(shown).find(Readable(expected.substr(1))) != std::string::npos;
-  return Readable(shown) == Readable(expected);
+  if (!expected.empty() && expected[0] == '~') return Readable(shown).find(trimmed(expected.substr(1))) != std::string::npos;
+  return Readable(shown) == trimmed(expected);
 }
 
 HWND FindControl(HWND top, const std::string& target) {

@@ -18,7 +18,8 @@ HWND FindControl(HWND top, const std::string& target);
 
 // Text as the user reads it: "&" marks removed ("&&" is "&"), blanks trimmed.
 std::string Readable(const std::string& text);
-// An expectation's text: equal after Readable, or "~TEXT" contained.
+// An expectation's text: the shown text, read as the user reads it, equals the expected
+// text trimmed of blanks, or contains it for "~TEXT".
 bool TextMatches(const std::string& shown, const std::string& expected);
 
 std::string WindowTextOf(HWND hwnd);

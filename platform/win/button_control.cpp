@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/button_state.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/standard_controls_paint.h"
@@ -29,16 +30,12 @@ struct ButtonWindow {
   bool space_down = false;  // Space went down while focused
 };
 
-std::unordered_map<HWND, std::unique_ptr<ButtonWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<ButtonWindow>> windows;
+zan::win::ControlStateTable<ButtonWindow>& Windows() {
+  static zan::win::ControlStateTable<ButtonWindow> windows;
   return windows;
 }
 
-ButtonWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<ButtonWindow>();
-  return *slot;
-}
+ButtonWindow& State(HWND hwnd) { return Windows().Of(hwnd); }
 
 ButtonKind KindOf(HWND hwnd) { return ButtonKindOf(WindowStyle(hwnd)); }
 
@@ -233,7 +230,7 @@ LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan::controls;
   switch (msg) {
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       return 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/listbox_state.h"
 #include "platform/win/standard_controls.h"
@@ -32,16 +33,12 @@ struct ComboWindow {
   bool focused = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<ComboWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<ComboWindow>> windows;
+zan::win::ControlStateTable<ComboWindow>& Windows() {
+  static zan::win::ControlStateTable<ComboWindow> windows;
   return windows;
 }
 
-ComboWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<ComboWindow>();
-  return *slot;
-}
+ComboWindow& State(HWND hwnd) { return Windows().Of(hwnd); }
 
 // The combo that owns each open popup list.
 std::unordered_map<HWND, HWND>& PopupOwners() {
@@ -229,7 +226,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Close(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);

@@ -2,7 +2,7 @@
 //
 // Creation: the dialog window (the template's class, or the standard dialog class) is
 // sized so that its client area has the template's size in dialog units, positioned in
-// dialog units from its owner's client area; the controls are created in template order
+// dialog units from its owner's client area (kept on the desktop); the controls are created in template order
 // (which is their tab order) with WS_CHILD | WS_VISIBLE; the first control that answers
 // DLGC_DEFPUSHBUTTON gives the default id; WM_INITDIALOG (wParam the first tab stop, or
 // the first control that can take the focus; lParam the caller's parameter) answering
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/display/display.h"
 #include "platform/win/dialog_manager.h"
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
@@ -64,7 +65,14 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
   // Grow the window so that the client area has the template's size.
   const int nc_w = (w->rect.right - w->rect.left) - (w->client.right - w->client.left);
   const int nc_h = (w->rect.bottom - w->rect.top) - (w->client.bottom - w->client.top);
-  SetWindowPos(dialog, 0, 0, 0, client_w + nc_w, client_h + nc_h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = client_w + nc_w, height = client_h + nc_h;
+  if (!child) {
+    // A dialog placed past the desktop's edge is moved back onto it, as far as it fits.
+    const POINT desktop = GetDesktopSize();
+    x = std::max(0, std::min(x, desktop.x - width));
+    y = std::max(0, std::min(y, desktop.y - height));
+  }
+  SetWindowPos(dialog, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   for (const DialogItemTemplate& item : tmpl->items) {
     HWND control = CreateWindow(item.class_name.c_str(), item.text.c_str(),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/edit_state.h"
 #include "platform/win/edit_window.h"
@@ -21,8 +22,8 @@
 namespace zan::controls {
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<EditWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<EditWindow>> windows;
+zan::win::ControlStateTable<EditWindow>& Windows() {
+  static zan::win::ControlStateTable<EditWindow> windows;
   return windows;
 }
 
@@ -38,12 +39,7 @@ void ApplyStyle(EditWindow& w, DWORD style) {
 // The state of an edit, made from its style on first use (a derived class may keep
 // WM_NCCREATE from reaching the base).
 EditWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) {
-    slot = std::make_unique<EditWindow>();
-    ApplyStyle(*slot, WindowStyle(hwnd));
-  }
-  return *slot;
+  return Windows().Of(hwnd, [hwnd](EditWindow& w) { ApplyStyle(w, WindowStyle(hwnd)); });
 }
 
 std::string& Clipboard() {
@@ -132,7 +128,7 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateScrollBar(hwnd, State(hwnd));
       return 0;
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       PaintEdit(hwnd, State(hwnd));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/listbox_state.h"
 #include "platform/win/standard_controls.h"
@@ -31,8 +32,8 @@ struct ListWindow {
   bool changed_while_tracking = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<ListWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<ListWindow>> windows;
+zan::win::ControlStateTable<ListWindow>& Windows() {
+  static zan::win::ControlStateTable<ListWindow> windows;
   return windows;
 }
 
@@ -43,12 +44,7 @@ void ApplyStyle(ListWindow& w, DWORD style) {
 
 // The state of a list box, made from its style on first use.
 ListWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) {
-    slot = std::make_unique<ListWindow>();
-    ApplyStyle(*slot, WindowStyle(hwnd));
-  }
-  return *slot;
+  return Windows().Of(hwnd, [hwnd](ListWindow& w) { ApplyStyle(w, WindowStyle(hwnd)); });
 }
 
 HFONT FontOf(HWND hwnd, const ListWindow& w) { return FixedPitchFont(ControlFont(hwnd, w.font)); }
@@ -203,7 +199,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateLayout(hwnd);
       return 0;
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);

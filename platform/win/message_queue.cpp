@@ -5,8 +5,9 @@
 // each key is routed with the focus its predecessors left), then WM_PAINT for a window
 // with an invalid area. Sent messages never enter the queue: SendMessage calls the window
 // procedure at once. When nothing matches, GetMessage and WaitMessage call the idle hook
-// (the robot), again each time they find nothing after it; without a hook they sleep
-// until a display posts input. Nothing here polls or sleeps for a time.
+// (the robot, the browser display), again while the hook keeps giving input or posting
+// messages; otherwise they sleep until a display posts input. Nothing here polls or
+// sleeps for a time.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,6 +24,7 @@ struct RawInput {
   std::mutex mutex;
   std::condition_variable arrived;
   std::deque<InputEvent> events;
+  uint64_t generation = 0;  // counts every event ever queued
 };
 
 RawInput& raw_input() {
@@ -108,14 +110,28 @@ bool take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   return false;
 }
 
-// Called when nothing matches: with an idle hook, the hook (the caller looks again after
-// it and calls it again while nothing matches); without one, sleep until input arrives.
-void idle_then_wait() {
+uint64_t input_generation() {
+  RawInput& r = raw_input();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.generation;
+}
+
+// Called when nothing matches: the idle hook, if any; then, unless the hook gave input
+// or posted something (the caller looks again and, finding nothing, calls the hook
+// again), sleep until input arrives. So an idle program never spins, and a hook whose
+// input was swallowed (a click on a disabled window) still gets its next turn.
+void idle_then_wait(HWND hwnd, UINT first, UINT last) {
   Queue& q = queue();
   if (q.idle_hook) {
+    const uint64_t before = input_generation();
+    const size_t posted_before = q.posted.size();
     IdleHook hook = q.idle_hook;  // the hook may replace or remove itself
     hook();
-    return;
+    MSG probe;
+    if (input_generation() != before || q.posted.size() != posted_before || q.quit_pending ||
+        take(&probe, hwnd, first, last, false)) {
+      return;
+    }
   }
   RawInput& r = raw_input();
   std::unique_lock<std::mutex> lock(r.mutex);
@@ -140,6 +156,7 @@ void QueueInputEvent(const InputEvent& event) {
   {
     std::lock_guard<std::mutex> lock(r.mutex);
     r.events.push_back(event);
+    ++r.generation;
   }
   r.arrived.notify_all();
 }
@@ -177,7 +194,7 @@ void PostQuitMessage(int exit_code) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   MSG local;
   if (!msg) msg = &local;
-  while (!take(msg, hwnd, first, last, true)) idle_then_wait();
+  while (!take(msg, hwnd, first, last, true)) idle_then_wait(hwnd, first, last);
   queue().last_message_time = msg->time;
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -192,7 +209,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 
 BOOL WaitMessage() {
   MSG probe;
-  if (!take(&probe, 0, 0, 0, false)) idle_then_wait();
+  if (!take(&probe, 0, 0, 0, false)) idle_then_wait(0, 0, 0);
   return TRUE;
 }
 

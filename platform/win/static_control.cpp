@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/control_state_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/standard_controls_paint.h"
@@ -17,16 +18,12 @@ struct StaticWindow {
   HICON icon = 0;
 };
 
-std::unordered_map<HWND, std::unique_ptr<StaticWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<StaticWindow>> windows;
+zan::win::ControlStateTable<StaticWindow>& Windows() {
+  static zan::win::ControlStateTable<StaticWindow> windows;
   return windows;
 }
 
-StaticWindow& State(HWND hwnd) {
-  auto& slot = Windows()[hwnd];
-  if (!slot) slot = std::make_unique<StaticWindow>();
-  return *slot;
-}
+StaticWindow& State(HWND hwnd) { return Windows().Of(hwnd); }
 
 DWORD TypeOf(HWND hwnd) { return WindowStyle(hwnd) & SS_TYPEMASK; }
 
@@ -100,7 +97,7 @@ LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
       return HTTRANSPARENT;  // as classic: a click on a label belongs to what lies behind
     case WM_NCDESTROY:
-      Windows().erase(hwnd);
+      Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);

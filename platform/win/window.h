@@ -203,9 +203,9 @@ HINSTANCE GetPreviousInstance();
 
 // Called by the message retrieval each time the queue is empty, just before it would
 // wait: the robot acts here, so that every effect of earlier input has been handled.
-// When the hook returns with the queue still empty, it is called again: a hook that has
-// nothing left to do waits itself or removes itself (SetIdleHook(nullptr)); only without
-// a hook does the loop sleep until a display posts input. A hook that runs a nested
+// When the hook gave input (PostInputEvent) or posted a message, the loop handles that
+// and calls the hook again at the next idle, even if the input was swallowed; when it
+// did neither, the loop sleeps until a display posts input. A hook that runs a nested
 // message loop (a modal dialog opened by SendMessage) is called again from inside it.
 using IdleHook = std::function<void()>;
 void SetIdleHook(IdleHook hook);

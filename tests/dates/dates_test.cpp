@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "foundation/dates.h"
+#include "foundation/today.h"
+#include "platform/dos/dos.h"
 
 namespace zan {
 namespace {
@@ -149,6 +151,16 @@ TEST(DateStepping, AddDaysCountsBackAndForth) {
   EXPECT_EQ(AddDays(MakeDate(3, 1, 1988), -1), MakeDate(2, 29, 1988));
   EXPECT_EQ(AddDays(MakeDate(12, 31, 1989), 30), MakeDate(1, 30, 1990));
   EXPECT_EQ(AddDays(MakeDate(5, 15, 1990), 0), MakeDate(5, 15, 1990));
+}
+
+TEST(Today, IsTheSystemDate) {
+  const dos::DosDate before = dos::GetDate();
+  const Date today = Today();
+  const dos::DosDate after = dos::GetDate();
+  EXPECT_TRUE(IsValidDate(today));
+  // Around midnight the clock may move on between the calls.
+  EXPECT_TRUE(today == MakeDate(before.month, before.day, before.year) ||
+              today == MakeDate(after.month, after.day, after.year));
 }
 
 }  // namespace

@@ -378,3 +378,27 @@ TEST_F(WincoreDialog, QuitInsideTheLoopEndsTheDialogAndReachesTheOuterLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WincoreDialog, ADialogPastTheDesktopEdgeIsMovedOntoIt) {
+  DialogTemplate t = sample_dialog();
+  t.x = 2000;
+  t.y = 2000;
+  HWND d = CreateDialogIndirectParam(0, &t, main_, ending_proc, 0);
+  ASSERT_TRUE(d);
+  RECT r;
+  GetWindowRect(d, &r);
+  const POINT desktop = GetDesktopSize();
+  EXPECT_EQ(r.right, desktop.x);
+  EXPECT_EQ(r.bottom, desktop.y);
+  RECT client;
+  GetClientRect(d, &client);
+  RECT units{0, 0, t.cx, t.cy};
+  MapDialogRect(d, &units);
+  EXPECT_EQ(client.right, units.right);  // the client area has the template's size
+  EXPECT_EQ(client.bottom, units.bottom);
+  DestroyWindow(d);
+}
+
+}  // namespace

@@ -53,13 +53,16 @@ void RunShell(ShellRun* run) {
   fs::path base = fs::temp_directory_path() / ("zan-shell-" + std::to_string(getpid()));
   fs::remove_all(base);
   fs::path root = base / "root", config = base / "config";
-  fs::create_directories(config);
-  if (!run->profile.empty()) std::ofstream(config / "WIN.INI") << run->profile;
   std::string error;
   if (!PrepareFirstRun(root.string(), config.string(), &error)) {
     run->exit_code = -2;
     return;
   }
+  for (const auto& [section, key, value] : run->settings) {
+    WriteProfileString(section.c_str(), key.c_str(), value.c_str());
+  }
+  if (run->prepare) run->prepare(root.string());
+  dos::ResetDrives();
   (void)dos::MapDrive('C', root.string());
 
   SetMessageBoxPresenter([run](HWND, const std::string& text, const std::string&, UINT style) {

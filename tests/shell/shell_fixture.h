@@ -5,6 +5,7 @@
 // A step must not run a modal loop itself (the idle hook does not nest): it hands such
 // work to RunFromLoop, which runs it from the message loop.
 #pragma once
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -24,7 +25,10 @@ struct ShellRun {
   std::deque<int> answers;
   std::vector<ShownBox> boxes;  // every message box shown, in order
   HINSTANCE previous_instance = 0;
-  std::string profile;          // WIN.INI contents to start with
+  // WIN.INI settings (section, key, value) made after the first-run set-up.
+  std::vector<std::array<std::string, 3>> settings;
+  // Runs after the set-up, before the program starts (to remove or damage files).
+  std::function<void(const std::string& root)> prepare;
   int exit_code = -1;
 };
 

@@ -2,6 +2,8 @@
 // the About box, the submenu chooser and the second-copy rule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "shell/app_state.h"
@@ -139,7 +141,7 @@ TEST(Shell, ChooserAnswersTheNumberOfTheChosenText) {
 TEST(Shell, SecondCopyWithoutSharedAccessIsRefused) {
   ShellRun run;
   run.previous_instance = 1;
-  run.profile = "[ZAN]\r\nShare=no\r\n";
+  run.settings = {{"ZAN", "Share", "no"}};
   RunShell(&run);
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.boxes.size(), 1u);
@@ -155,6 +157,26 @@ TEST(Shell, SecondCopyInSharedModeRuns) {
   RunShell(&run);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(run.boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Shell, MissingHelpFileAsksForTheDataPathAndCancelEnds) {
+  ShellRun run;
+  run.prepare = [](const std::string& root) { std::filesystem::remove(std::filesystem::path(root) / "ZAN" / "HELP.DAT"); };
+  run.steps.push_back([&] {
+    // Message 5200 was answered; dialog 154 asks for the path. Cancel ends the program.
+    HWND dialog = GetActiveWindow();
+    EXPECT_EQ(caption_of(dialog), "System wide options");
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunShell(&run);
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_FALSE(run.boxes.empty());
+  EXPECT_EQ(run.boxes[0].text, "Could not find HELP.DAT in the default data path.");
+  EXPECT_FALSE(IsWindow(App().main_window));
 }
 
 }  // namespace
