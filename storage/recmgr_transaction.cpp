@@ -28,6 +28,7 @@
 #include "storage/recmgr_internal.h"
 #include "storage/shared_access.h"
 #include "storage/transaction_log.h"
+#include "storage/transaction_recovery.h"
 #include "storage/transaction_undo.h"
 
 namespace zan::recmgr_detail {
@@ -109,6 +110,8 @@ uint16_t finish(std::unique_ptr<TransactionControl>& current) {
 }  // namespace
 
 uint16_t BeginTransaction() {
+  static const bool recovery_installed = (InstallTransactionRecovery(), true);
+  (void)recovery_installed;
   auto& current = CurrentTransaction();
   if (current) return kStatusTransactionFileExists;
   std::unique_ptr<TransactionControl> t(new (std::nothrow) TransactionControl);

@@ -6,6 +6,7 @@
 
 #include "foundation/messages.h"
 #include "platform/win/message_box.h"
+#include "storage/data_access.h"
 #include "storage/recmgr.h"
 #include "storage/transaction_log.h"
 
@@ -116,5 +117,11 @@ class Recovery {
 }  // namespace
 
 bool RecoverInterruptedTransaction() { return Recovery().run(); }
+
+void InstallTransactionRecovery() {
+  // One installed before (a test's own) stays.
+  TransactionRecovery previous = SetTransactionRecovery(RecoverInterruptedTransaction);
+  if (previous) (void)SetTransactionRecovery(std::move(previous));
+}
 
 }  // namespace zan

@@ -18,4 +18,8 @@ namespace zan {
 
 [[nodiscard]] bool RecoverInterruptedTransaction();
 
+// Makes it the recovery the data-access layer runs when Begin Transaction answers 37
+// (the record manager does it on its first Begin; a recovery installed before stays).
+void InstallTransactionRecovery();
+
 }  // namespace zan
