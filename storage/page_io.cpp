@@ -87,10 +87,12 @@ FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t
   if (f.pre_images) {
     // The old bytes are kept before they are overwritten, or the write is not done.
     dos::DosError saved = f.pre_images->Save(f, position, length);
+    if (dos::Failed(saved)) f.pre_images->MarkFailed();
     if (saved == dos::DosError::kDiskFull) return FileError::kDiskFull;
     if (dos::Failed(saved)) FatalIoError(saved, IoDirection::kWrite);
   }
   dos::DosError e = dos::WriteAt(f.dos, position, data, length);
+  if (dos::Failed(e) && f.pre_images) f.pre_images->MarkFailed();
   if (e == dos::DosError::kDiskFull) return FileError::kDiskFull;
   if (dos::Failed(e)) FatalIoError(e, IoDirection::kWrite);
   return FileError::kNone;
@@ -141,10 +143,10 @@ void DropFilePages(FileControl& f) {
 }
 
 OperationScope::OperationScope(FileControl& f) : file_(f) {
-  if (file_.pre_images) file_.pre_images->Begin();
+  if (file_.pre_images) file_.pre_images->Begin(file_);
 }
 OperationScope::~OperationScope() {
-  if (file_.pre_images) file_.pre_images->End();
+  if (file_.pre_images) file_.pre_images->End(file_);
 }
 
 void FatalIoError(dos::DosError code, IoDirection direction) {

@@ -36,7 +36,44 @@ std::string PreImageName(std::string_view dos_name) {
 
 PreImages::~PreImages() { Drop(); }
 
+void PreImages::Begin(FileControl& f) {
+  if (depth_++ > 0) return;
+  saved_.clear();
+  op_entries_.clear();
+  failed_ = false;
+  op_start_ = pre_size_;
+  op_started_unit_ = !active_;
+  if (dos::Failed(dos::FileSize(f.dos, &op_file_size_))) op_file_size_ = 0;
+  op_header_ = f.header;
+  op_dirty_.assign(f.parts.size(), false);
+  for (size_t k = 0; k < f.parts.size(); ++k) op_dirty_[k] = f.parts[k].dirty;
+  op_header_dirty_ = f.header_dirty;
+}
+
+void PreImages::Rollback(FileControl& f) {
+  bool ok = true;
+  for (auto it = op_entries_.rbegin(); it != op_entries_.rend() && ok; ++it)
+    ok = !dos::Failed(dos::WriteAt(f.dos, it->position, it->bytes.data(), it->bytes.size()));
+  ok = ok && !dos::Failed(dos::Truncate(f.dos, op_file_size_));
+  // The pre-image file drops the entries of the operation just put back.
+  ok = ok && (pre_ == 0 || !dos::Failed(dos::Truncate(pre_, op_started_unit_ ? 0 : op_start_)));
+  if (!ok) {
+    broken_ = true;
+    return;
+  }
+  pre_size_ = op_started_unit_ ? 0 : op_start_;
+  if (op_started_unit_) active_ = false;
+  f.header = op_header_;
+  for (size_t k = 0; k < f.parts.size() && k < op_dirty_.size(); ++k) {
+    f.parts[k].dirty = op_dirty_[k];
+    f.parts[k].path.clear();
+  }
+  f.header_dirty = op_header_dirty_;
+  DropFilePages(f);
+}
+
 dos::DosError PreImages::Save(FileControl& f, uint32_t position, size_t length) {
+  if (broken_) return dos::DosError::kWriteFault;
   if (depth_ == 0 && !active_) return dos::DosError::kOk;
   if (!active_) {
     dos::DosError e = dos::FileSize(f.dos, &original_size_);
@@ -77,11 +114,16 @@ dos::DosError PreImages::Save(FileControl& f, uint32_t position, size_t length) 
   }
   pre_size_ += static_cast<uint32_t>(entry.size());
   saved_.push_back(range);
+  if (depth_ > 0)
+    op_entries_.push_back({position, std::vector<uint8_t>(entry.begin() + kEntryHeader, entry.end())});
   return dos::DosError::kOk;
 }
 
-void PreImages::End() {
-  if (depth_ > 0) --depth_;
+void PreImages::End(FileControl& f) {
+  if (depth_ == 0 || --depth_ > 0) return;
+  if (failed_) Rollback(f);
+  failed_ = false;
+  op_entries_.clear();
 }
 
 void PreImages::Finish(FileControl& f) {

@@ -26,6 +26,10 @@
 // the file is synced (by the flush) before the pre-image file is cut back, and the directory is synced
 // when the pre-image file is created or deleted.
 //
+// An operation one of whose writes fails (disk full, an I/O error) is put back at once
+// from its own pre-images, on disk and in memory, so that it never leaves the file half
+// changed; when even that fails, no further write is made and the next open restores.
+//
 // Files opened shared are not covered: other copies go on using the file, so the next
 // open is no moment to put anything back; their operations are as atomic as the lock
 // protocol makes them.
@@ -51,8 +55,12 @@ class PreImages {
   PreImages(const PreImages&) = delete;
   PreImages& operator=(const PreImages&) = delete;
 
-  void Begin() { ++depth_; }
-  void End();
+  void Begin(FileControl& f);
+  // At the end of the outermost operation: one whose write failed is put back at once,
+  // on disk and in memory, from the pre-images it saved.
+  void End(FileControl& f);
+  // A write of the operation failed (or its pre-image could not be kept).
+  void MarkFailed() { failed_ = true; }
   // At the end of a flush: the guarded writes are complete on disk; the pre-images are
   // dropped (an I/O error here is fatal: they would undo finished work).
   void Finish(FileControl& f);
@@ -69,7 +77,24 @@ class PreImages {
   bool active_ = false;     // writes guarded since the last flush
   uint32_t original_size_ = 0;
   uint32_t pre_size_ = 0;
-  std::vector<std::pair<uint32_t, uint32_t>> saved_;  // ranges saved since then
+  std::vector<std::pair<uint32_t, uint32_t>> saved_;  // ranges saved in this operation
+  // The current operation: where its entries start, the file's size and the header image
+  // before it, and its entries, for putting it back when one of its writes fails.
+  struct Entry {
+    uint32_t position;
+    std::vector<uint8_t> bytes;
+  };
+  uint32_t op_start_ = 0;
+  uint32_t op_file_size_ = 0;
+  bool op_started_unit_ = false;
+  std::vector<uint8_t> op_header_;
+  std::vector<bool> op_dirty_;
+  bool op_header_dirty_ = false;
+  std::vector<Entry> op_entries_;
+  bool failed_ = false;
+  bool broken_ = false;  // putting an operation back failed: no write may follow
+
+  void Rollback(FileControl& f);
 };
 
 // NAME.PRE for the file `dos_name`.

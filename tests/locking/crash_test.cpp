@@ -11,6 +11,7 @@
 #include "platform/dos/fault_injection.h"
 #include "storage/keyed_file_check.h"
 #include "storage/page_check.h"
+#include "storage/shared_access.h"
 #include "storage/transaction_recovery.h"
 #include "tests/locking/copies.h"
 #include "tests/locking/transaction_fixture.h"
@@ -31,6 +32,7 @@ class CrashTest : public TransactionTest {
   struct Shape {
     int records;
     int rounds;
+    CommitDurability durability = CommitDurability::kVisible;
   };
 
   // The transaction in a child; the plan starts counting just before Begin. With
@@ -41,6 +43,7 @@ class CrashTest : public TransactionTest {
     Copy child([&] {
       ::close(fds[0]);
       std::vector<PositionBlock*> blocks = OpenExclusive();
+      SetCommitDurability(shape.durability);
       dos::SetFaultPlan(plan);
       PositionBlock t;
       uint16_t s = RECMGR(kOpBeginTransaction, t, nullptr, 0, 0);
@@ -175,10 +178,21 @@ TEST_F(CrashTest, LargeTransactionSampledStopPoints) {
   EXPECT_GT(t.recovery_crashes, 0);
 }
 
+// With commits forced to the disk the transaction also syncs its files before the
+// control file goes and the directory after the control and pre-image files come and
+// go: more calls, each a stop point, with the same outcome.
+TEST_F(CrashTest, CommitsToDiskSampledStopPoints) {
+  const Tally t = Crashes({40, 2, CommitDurability::kOnDisk}, 150, 11);
+  EXPECT_EQ(t.damaged, 0);
+  EXPECT_EQ(t.restored + t.committed, t.points);
+}
+
 // An I/O error at call N, once or for good: the failing call is shown or reported, the
 // child aborts (or dies on the fatal path), and after recovery the files are as before.
-TEST_F(CrashTest, IoErrorsAreShownAndEndWithTheFilesAsBefore) {
-  const Shape shape{40, 2};
+class IoErrorTest : public CrashTest, public ::testing::WithParamInterface<CommitDurability> {};
+
+TEST_P(IoErrorTest, ShownAndEndWithTheFilesAsBefore) {
+  const Shape shape{40, 2, GetParam()};
   MakeFiles(shape.records);
   const Snapshot before = Take();
   uint64_t calls = 0;
@@ -194,7 +208,11 @@ TEST_F(CrashTest, IoErrorsAreShownAndEndWithTheFilesAsBefore) {
         // 0 only when the error hit a call whose failure changes nothing (never silently
         // a lost change: the files are compared below).
         if (code != 0) ++shown_or_refused;
+        const int damaged = tally.damaged;
         Judge(before, after, 0, &tally);
+        EXPECT_EQ(tally.damaged, damaged) << "errno " << error << " kind "
+                                          << static_cast<int>(kind) << " at " << at << " exit " << code;
+        if (tally.damaged != damaged) return;
         if (tally.committed > 0 && Take() != before) Restore(before);
       }
     }
@@ -204,6 +222,9 @@ TEST_F(CrashTest, IoErrorsAreShownAndEndWithTheFilesAsBefore) {
   EXPECT_EQ(tally.damaged, 0);
   EXPECT_GT(shown_or_refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Durability, IoErrorTest,
+                         ::testing::Values(CommitDurability::kVisible, CommitDurability::kOnDisk));
 
 }  // namespace
 }  // namespace zan::testing
