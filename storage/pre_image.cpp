@@ -153,6 +153,11 @@ void PreImages::Drop() {
   if (!dos::Failed(dos::Delete(pre_name_))) SyncDirectory(pre_name_);
 }
 
+bool MidOperation(FHandle file) {
+  FileControl* f = FindFile(file);
+  return f != nullptr && f->pre_images && f->pre_images->Unfinished();
+}
+
 bool RestorePreImages(std::string_view dos_name) {
   const std::string pre_name = PreImageName(dos_name);
   if (!dos::FileExists(pre_name)) return true;

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "storage/page_file.h"
 
 namespace zan::pf {
 
@@ -69,6 +70,9 @@ class PreImages {
   [[nodiscard]] dos::DosError Save(FileControl& f, uint32_t position, size_t length);
   // Deletes the pre-image file (at close).
   void Drop();
+  // Inside an operation (the fatal path ends the program from within one), or an
+  // operation could not be put back: the file must not be changed further.
+  bool Unfinished() const { return depth_ > 0 || broken_; }
 
  private:
   std::string pre_name_;
@@ -96,6 +100,9 @@ class PreImages {
 
   void Rollback(FileControl& f);
 };
+
+// Whether the open file `file` is in the middle of an operation (see Unfinished).
+[[nodiscard]] bool MidOperation(FHandle file);
 
 // NAME.PRE for the file `dos_name`.
 std::string PreImageName(std::string_view dos_name);

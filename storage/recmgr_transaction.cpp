@@ -25,6 +25,7 @@
 
 #include "platform/dos/dos.h"
 #include "storage/page_io.h"
+#include "storage/pre_image.h"
 #include "storage/recmgr_internal.h"
 #include "storage/shared_access.h"
 #include "storage/transaction_log.h"
@@ -151,7 +152,13 @@ uint16_t AbortTransaction() {
   auto& current = CurrentTransaction();
   if (!current) return kStatusNoTransaction;
   TransactionControl& t = *current;
-  const uint16_t status = txn::UndoLog(t);
+  // Reached from the fatal path in the middle of an operation: undoing on top of a half
+  // done change could make it lasting. The files stay as they are, guarded by their
+  // pre-images and the control file, for the next copy's recovery.
+  bool unfinished = pf::MidOperation(t.file);
+  for (PositionBlock* block : t.blocks)
+    if (block != nullptr && pf::MidOperation(block->file)) unfinished = true;
+  const uint16_t status = unfinished ? uint16_t{kStatusIoError} : txn::UndoLog(t);
   if (status != kStatusSuccess) {
     // The files are partly restored: keep the control file, so that the next attempt
     // (every undo step may run again) finishes the work.

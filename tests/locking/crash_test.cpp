@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dos/fault_injection.h"
+#include "storage/data_access.h"
 #include "storage/keyed_file_check.h"
 #include "storage/page_check.h"
 #include "storage/shared_access.h"
@@ -33,6 +34,9 @@ class CrashTest : public TransactionTest {
     int records;
     int rounds;
     CommitDurability durability = CommitDurability::kVisible;
+    // The program's fatal path with the data-access layer's cleanup, which aborts the
+    // open transaction while the program ends.
+    bool fatal_cleanup = false;
   };
 
   // The transaction in a child; the plan starts counting just before Begin. With
@@ -42,6 +46,7 @@ class CrashTest : public TransactionTest {
     if (::pipe(fds) != 0) return -1;
     Copy child([&] {
       ::close(fds[0]);
+      if (shape.fatal_cleanup) DbInitialise();
       std::vector<PositionBlock*> blocks = OpenExclusive();
       SetCommitDurability(shape.durability);
       dos::SetFaultPlan(plan);
@@ -221,6 +226,30 @@ TEST_P(IoErrorTest, ShownAndEndWithTheFilesAsBefore) {
               tally.restored, tally.committed, tally.damaged);
   EXPECT_EQ(tally.damaged, 0);
   EXPECT_GT(shown_or_refused, 0);
+}
+
+// An I/O error is fatal in the middle of an operation; the fatal path's cleanup aborts
+// the transaction, which must leave a file it finds half changed to the recovery.
+TEST_F(CrashTest, FatalErrorsInsideAnOperationAreLeftToTheRecovery) {
+  const Shape shape{40, 2, CommitDurability::kVisible, true};
+  MakeFiles(shape.records);
+  const Snapshot before = Take();
+  uint64_t calls = 0;
+  ASSERT_EQ(RunTransaction(shape, {}, &calls), 0);
+  const Snapshot after = Take();
+  Restore(before);
+  Tally tally;
+  for (uint64_t i = 0; i < 40; ++i) {
+    const uint64_t at = 5 + i * (calls - 10) / 40;
+    const dos::FaultKind kind = i % 2 ? dos::FaultKind::kFailOnce : dos::FaultKind::kFailForever;
+    const int code = RunTransaction(shape, {kind, at, EIO});
+    EXPECT_NE(code, 0) << at;
+    Judge(before, after, 0, &tally);
+    if (tally.committed > 0 && Take() != before) Restore(before);
+  }
+  std::printf("[ fatal    ] %d points: %d restored, %d committed, %d damaged\n", tally.points,
+              tally.restored, tally.committed, tally.damaged);
+  EXPECT_EQ(tally.damaged, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Durability, IoErrorTest,
