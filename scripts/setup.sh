@@ -24,6 +24,23 @@ zan_install_packages() {
   fi
 }
 
+# The browser test drives Debian's Chromium with playwright-core from npm (never a
+# browser download). Node.js comes from Debian when the machine has none.
+ZAN_PLAYWRIGHT_VERSION=1.66.1
+zan_install_browser_test_tools() {
+  local build="$1"
+  local extra=(chromium)
+  command -v node >/dev/null 2>&1 || extra+=(nodejs npm)
+  zan_install_packages "${extra[@]}"
+  if [[ ! -f "$build/node_modules/playwright-core/package.json" ]] ||
+     ! grep -q "\"version\": \"$ZAN_PLAYWRIGHT_VERSION\"" "$build/node_modules/playwright-core/package.json"; then
+    mkdir -p "$build"
+    (cd "$build" && npm install --no-audit --no-fund --no-save --loglevel=error \
+       "playwright-core@$ZAN_PLAYWRIGHT_VERSION" >/dev/null) ||
+      echo "warning: playwright-core could not be installed; the browser test will be skipped"
+  fi
+}
+
 # zan_build DIR [cmake options...]: configure once, then build incrementally.
 zan_build() {
   local dir="$1"; shift

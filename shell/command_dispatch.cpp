@@ -3,6 +3,7 @@
 // do nothing but close the data files.
 #include "platform/win/dialog.h"
 #include "report/opt.h"
+#include "ui/dialog_driver.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
@@ -29,6 +30,11 @@ void run_defaults_chooser(HWND main_window) {
 
 }  // namespace
 
+void ApplyOptionSwitches() {
+  bool warn = Options()[options_record::kWarnUnsaved] != 0;
+  SetUnsavedChangesWarning(warn ? UnsavedChangesWarning::kAsk : UnsavedChangesWarning::kOff);
+}
+
 void DispatchCommand(HWND main_window, WORD command) {
   switch (command) {
     case kCmdExit:
@@ -38,7 +44,7 @@ void DispatchCommand(HWND main_window, WORD command) {
       run_about_box(main_window);
       break;
     case kCmdGlobalOptions:
-      RunGlobalOptions(App().instance, main_window);
+      if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
       break;
     case kCmdDefaults:
       run_defaults_chooser(main_window);

@@ -2,8 +2,7 @@
 // program with exit code 0; its message, if any, is the step's own.
 //
 // Steps whose modules are not part of this build yet are named where they belong and
-// left out: the framework's own window classes, the record picker classes and the DDE
-// server.
+// left out: the record picker classes and the DDE server.
 #include "foundation/date_settings.h"
 #include "foundation/messages.h"
 #include "foundation/today.h"
@@ -12,6 +11,8 @@
 #include "report/opt.h"
 #include "shell/app_state.h"
 #include "storage/data_access.h"
+#include "ui/controls.h"
+#include "ui/dialog_driver.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
 
@@ -72,6 +73,8 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   SetMessageCaption(app.title);
   LoadDateSettings();
   DbInitialise();
+  SetFileStatusReader([](WORD file) { return DbLastStatus(file); });
+  if (!RegisterFrameworkClasses(instance)) return 0;
 
   // 4: data-file names and handles.
   load_data_file_names();
@@ -121,8 +124,10 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
     return 0;
   }
 
-  // 16: the framework learns the main window from the dialog driver's set-up, which is
-  // not part of this build yet.
+  ApplyOptionSwitches();
+
+  // 16: the framework learns the main window; no company is open yet.
+  SetMainWindowAndCompany(app.main_window, "");
 
   // 17: a second copy runs only in shared-access mode.
   if (previous_instance != 0 && !DbSharedAccessActive()) {

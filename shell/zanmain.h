@@ -35,6 +35,10 @@ BOOL ZANMAIN_CHOOSESUBMENU(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 // The submenu chooser (dialog 21): the message number of the chosen item, 0 if cancelled.
 WORD ChooseSubmenu(HWND parent, WORD title_message, WORD first_item_message);
 
+// Hands the switches of the options record to the modules that follow them (the dialog
+// driver's unsaved-changes warning); after loading the options and after they change.
+void ApplyOptionSwitches();
+
 // Runs one menu command, then closes every data file the command left open.
 void DispatchCommand(HWND main_window, WORD command);
 

@@ -17,6 +17,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_box.h"
+#include "ui/superlb.h"
 
 namespace zan::robot {
 
@@ -131,9 +132,10 @@ PendingDoubleClick pending_double_click;
 
 void double_click_line(const PendingDoubleClick& p) {
   RECT r{};
-  std::string cls = ClassOf(p.list);
-  int first = strcasecmp(cls.c_str(), "SuperListBox") == 0 ? 1 : 0;
-  if (SendMessage(p.list, LB_GETITEMRECT, static_cast<WPARAM>(p.index + first), reinterpret_cast<LPARAM>(&r)) == LB_ERR) {
+  bool found = strcasecmp(ClassOf(p.list).c_str(), "SuperListBox") == 0
+                   ? SuperListLineRect(p.list, p.index + 1, &r)  // its lines count from 1
+                   : SendMessage(p.list, LB_GETITEMRECT, static_cast<WPARAM>(p.index), reinterpret_cast<LPARAM>(&r)) != LB_ERR;
+  if (!found) {
     r = RECT{};
     GetClientRect(p.list, &r);
   }

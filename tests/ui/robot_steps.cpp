@@ -1,0 +1,84 @@
+#include "tests/ui/robot_steps.h"
+
+#include <cctype>
+
+#include "platform/win/controls_def.h"
+#include "platform/win/dialog.h"
+
+namespace ui_test {
+
+void PressKey(WORD vk, char character, bool shift) {
+  InputEvent down;
+  down.kind = InputEvent::Kind::KeyDown;
+  down.virtual_key = vk;
+  down.character = character;
+  down.shift = shift;
+  PostInputEvent(down);
+  InputEvent up = down;
+  up.kind = InputEvent::Kind::KeyUp;
+  up.character = 0;
+  PostInputEvent(up);
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    WORD vk = static_cast<WORD>(std::toupper(u));
+    if (c == '.') vk = 0xBE;
+    if (c == '-') vk = 0xBD;
+    if (c == '*') vk = 0x6A;
+    if (c == '\\') vk = 0xDC;
+    PressKey(vk, c, std::isupper(u) != 0 || c == '*');
+  }
+}
+
+void ClickAt(HWND hwnd, int x, int y, DWORD time) {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseDown;
+  e.button = InputEvent::Button::Left;
+  e.x = p.x;
+  e.y = p.y;
+  e.time = time;
+  PostInputEvent(e);
+  e.kind = InputEvent::Kind::MouseUp;
+  PostInputEvent(e);
+}
+
+RobotSteps::RobotSteps(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+  SetIdleHook([this] {
+    if (next_ < steps_.size()) {
+      steps_[next_++]();
+      return;
+    }
+    if (spare_calls_++ < 5) {
+      PressKey(VK_ESCAPE, '\x1b');
+      return;
+    }
+    SetIdleHook(nullptr);
+  });
+}
+
+RobotSteps::~RobotSteps() { SetIdleHook(nullptr); }
+
+HWND ActiveItem(int id) { return GetDlgItem(GetActiveWindow(), id); }
+
+std::string ActiveItemText(int id) {
+  char buffer[256] = {};
+  GetWindowText(ActiveItem(id), buffer, sizeof buffer);
+  return buffer;
+}
+
+std::vector<std::string> ListLines(HWND list) {
+  std::vector<std::string> out;
+  const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char buffer[256] = {};
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    out.emplace_back(buffer);
+  }
+  return out;
+}
+
+}  // namespace ui_test

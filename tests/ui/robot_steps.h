@@ -1,0 +1,38 @@
+// Robot-style steps for modal dialogs: the idle hook runs one step each time the queue is
+// empty, so each step sees the effects of the one before. Steps act only through input
+// events (as a user) and read through public calls. When the steps are used up and the
+// dialog is still open, the robot presses Escape a few times so that a failing test ends.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/win/window.h"
+
+namespace ui_test {
+
+void PressKey(WORD vk, char character = 0, bool shift = false);
+void TypeText(const std::string& text);
+void ClickAt(HWND hwnd, int x, int y, DWORD time = 0);
+
+class RobotSteps {
+ public:
+  explicit RobotSteps(std::vector<std::function<void()>> steps);
+  ~RobotSteps();
+  RobotSteps(const RobotSteps&) = delete;
+  RobotSteps& operator=(const RobotSteps&) = delete;
+  [[nodiscard]] bool finished() const { return next_ >= steps_.size(); }
+
+ private:
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  int spare_calls_ = 0;
+};
+
+// The control with `id` in the active window (the modal dialog showing now).
+HWND ActiveItem(int id);
+std::string ActiveItemText(int id);
+std::vector<std::string> ListLines(HWND list);
+
+}  // namespace ui_test

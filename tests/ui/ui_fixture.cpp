@@ -1,0 +1,125 @@
+#include "tests/ui/ui_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/controls.h"
+
+namespace ui_test {
+namespace {
+
+BOOL recording_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND) {
+    auto* log = reinterpret_cast<Commands*>(GetWindowLongPtr(dialog, GWL_USERDATA));
+    if (log != nullptr) log->emplace_back(static_cast<int>(wParam), HIWORD(static_cast<DWORD>(lParam)));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void DialogFixture::SetUp() {
+  ASSERT_TRUE(zan::RegisterFrameworkClasses(GetProgramInstance()));
+  previous_ = SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string&, UINT) {
+    shown_.push_back(text);
+    if (!answers_.empty()) {
+      const int answer = answers_.front();
+      answers_.erase(answers_.begin());
+      return answer;
+    }
+    return answer_;
+  });
+}
+
+void DialogFixture::TearDown() {
+  if (dialog_ != 0 && IsWindow(dialog_)) DestroyWindow(dialog_);
+  Pump();
+  SetMessageBoxPresenter(previous_);
+}
+
+void DialogFixture::Open(const std::vector<Item>& items, int cx, int cy) {
+  DialogTemplate t;
+  t.caption = "Framework test";
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
+  t.cx = cx;
+  t.cy = cy;
+  for (const Item& i : items) {
+    t.items.push_back(DialogItemTemplate{i.class_name, i.text, i.id, i.x, i.y, i.cx, i.cy, i.style});
+  }
+  dialog_ = CreateDialogIndirectParam(GetProgramInstance(), &t, 0, recording_proc,
+                                      reinterpret_cast<LPARAM>(&log_));
+  ASSERT_NE(dialog_, 0);
+  SetActiveWindow(dialog_);
+  Pump();
+  log_.clear();
+}
+
+void DialogFixture::Pump() {
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (dialog_ != 0 && IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+void DialogFixture::Key(WORD vk, char character, bool shift) {
+  InputEvent down;
+  down.kind = InputEvent::Kind::KeyDown;
+  down.virtual_key = vk;
+  down.character = character;
+  down.shift = shift;
+  PostInputEvent(down);
+  InputEvent up = down;
+  up.kind = InputEvent::Kind::KeyUp;
+  up.character = 0;
+  PostInputEvent(up);
+  Pump();
+}
+
+void DialogFixture::Type(const std::string& text) {
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    WORD vk = static_cast<WORD>(std::toupper(u));
+    if (c == '-') vk = 0xBD;
+    if (c == '.') vk = 0xBE;
+    if (c == '/') vk = 0xBF;
+    Key(vk, c, std::isupper(u) != 0);
+  }
+}
+
+void DialogFixture::Click(HWND hwnd, int x, int y, DWORD time) {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseDown;
+  e.button = InputEvent::Button::Left;
+  e.x = p.x;
+  e.y = p.y;
+  e.time = time;
+  PostInputEvent(e);
+  e.kind = InputEvent::Kind::MouseUp;
+  PostInputEvent(e);
+  Pump();
+}
+
+std::string DialogFixture::Text(int id) const {
+  char buffer[256] = {};
+  GetWindowText(Control(id), buffer, sizeof buffer);
+  return buffer;
+}
+
+Commands DialogFixture::Logged(const std::vector<WORD>& codes) const {
+  Commands out;
+  for (const auto& c : log_) {
+    if (std::find(codes.begin(), codes.end(), c.second) != codes.end()) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace ui_test
