@@ -181,6 +181,21 @@ TEST_F(MultiCopy, TwoCopiesAddingInterleavedLeaveASoundFileWithEveryRecord) {
   EXPECT_EQ(GetLe32(spec.data() + 6), 2u * kEach);
 }
 
+// The lock table holds 20 record locks; the 21st answers error 17 (status 81), and a
+// lock held twice counts once.
+TEST_F(MultiCopy, LockTableOverflowAnswers17) {
+  PositionBlock& block = NewBlock(kFile);
+  ASSERT_EQ(Open(block), kStatusSuccess);
+  const pf::IHandle index = block.key_index[0];
+  for (uint32_t i = 0; i < 20; ++i) ASSERT_TRUE(pf::LockRecord(index, 100000 + 97 * i)) << i;
+  EXPECT_TRUE(pf::LockRecord(index, 100000));
+  EXPECT_FALSE(pf::LockRecord(index, 999999));
+  EXPECT_EQ(pf::ErrorOfPart(index), pf::FileError::kLockTableOverflow);
+  EXPECT_EQ(TranslateFileLayerError(17).status, kStatusLockTableFull);
+  pf::ReleaseAllRecords(block.record_data);
+  EXPECT_TRUE(pf::LockRecord(index, 999999));
+}
+
 // "Share" set to "NO": no lock call, no test of lock support (no question even where the
 // file system cannot lock), every file opened unshared.
 TEST_F(MultiCopy, ShareNoTurnsLockingOff) {
