@@ -178,7 +178,7 @@ void ResetPosition(IHandle part);
 [[nodiscard]] bool IndexInsert(IHandle index, std::span<const uint8_t> key, uint32_t position);
 [[nodiscard]] bool IndexDelete(IHandle index, std::span<const uint8_t> key, uint32_t position);
 
-// ---- record locks (single-user until the lock protocol lands: they succeed) ----------------
+// ---- record locks (the lock table of the file, storage/page_lock.h) ------------------------
 
 [[nodiscard]] bool LockRecord(IHandle index, uint32_t position);
 void ReleaseRecord(IHandle index, uint32_t position);

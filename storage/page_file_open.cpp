@@ -139,6 +139,8 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
   f.header.assign(f.header_size, 0);
   f.parts.assign(size_t{highest_part} + 1, PartState{});
 
+  // Before anything else: an operation a crash cut short is put back.
+  (void)RestorePreImages(dos_name);
   bool created = false;
   dos::DosError e = OpenDos(dos_name, access, sharing, create, &f.dos, &created);
   if (dos::Failed(e)) {
@@ -164,6 +166,7 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
     }
   }
   f.no_locking = f.shared ? f.read_only : true;
+  if (!f.shared && !f.read_only) f.pre_images = std::make_unique<PreImages>(PreImageName(dos_name));
   f.header_lock = LockItem{0, 0, 0, 0xFFFF};
   for (LockItem& r : f.lock_table) r = LockItem{};
   for (uint16_t k = 0; k <= highest_part; ++k)
@@ -238,6 +241,7 @@ void FlushFile(FHandle file) {
   DropFilePages(*f);
   dos::DosError e = dos::Commit(f->dos);
   if (dos::Failed(e) && e != dos::DosError::kDiskFull) FatalIoError(e, IoDirection::kWrite);
+  if (f->pre_images && !dos::Failed(e)) f->pre_images->Finish(*f);
 }
 
 void CloseFile(FHandle file) {

@@ -84,7 +84,15 @@ FileError ReadBytes(FileControl& f, uint32_t position, void* out, size_t length,
 }
 
 FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t length) {
+  if (f.pre_images) {
+    // The old bytes are kept before they are overwritten, or the write is not done.
+    dos::DosError saved = f.pre_images->Save(f, position, length);
+    if (dos::Failed(saved)) f.pre_images->MarkFailed();
+    if (saved == dos::DosError::kDiskFull) return FileError::kDiskFull;
+    if (dos::Failed(saved)) FatalIoError(saved, IoDirection::kWrite);
+  }
   dos::DosError e = dos::WriteAt(f.dos, position, data, length);
+  if (dos::Failed(e) && f.pre_images) f.pre_images->MarkFailed();
   if (e == dos::DosError::kDiskFull) return FileError::kDiskFull;
   if (dos::Failed(e)) FatalIoError(e, IoDirection::kWrite);
   return FileError::kNone;
@@ -92,6 +100,7 @@ FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t
 
 void TruncateFile(FileControl& f, uint32_t size) {
   // A failure leaves bytes beyond the end of space, which nothing reads.
+  if (f.pre_images && dos::Failed(f.pre_images->Save(f, size, ~uint32_t{0} - size))) return;
   (void)dos::Truncate(f.dos, size);
 }
 
@@ -133,8 +142,12 @@ void DropFilePages(FileControl& f) {
     if (e.file == f.handle.value) e.file = 0;
 }
 
-OperationScope::OperationScope(FileControl& f) : file_(f) {}
-OperationScope::~OperationScope() { (void)file_; }
+OperationScope::OperationScope(FileControl& f) : file_(f) {
+  if (file_.pre_images) file_.pre_images->Begin(file_);
+}
+OperationScope::~OperationScope() {
+  if (file_.pre_images) file_.pre_images->End(file_);
+}
 
 void FatalIoError(dos::DosError code, IoDirection direction) {
   PreparedMessage m = PrepareMessage(MessageNumber{21451});

@@ -34,8 +34,8 @@ void DropPage(FileControl& f, uint32_t position);
 void DropPartPages(FileControl& f, uint16_t part);
 void DropFilePages(FileControl& f);
 
-// Brackets one operation's writes. Today it only marks the operation; the atomic
-// operation (pre-images of every page written) hooks in here.
+// Brackets one operation's writes: on a file opened unshared for writing the operation
+// is atomic on disk through its pre-images (storage/pre_image.h).
 class OperationScope {
  public:
   explicit OperationScope(FileControl& f);

@@ -4,6 +4,7 @@
 
 #include "foundation/messages.h"
 #include "storage/page_io.h"
+#include "storage/shared_refresh.h"
 
 namespace zan::pf {
 namespace {
@@ -52,8 +53,12 @@ bool Release(FileControl& f, LockItem& r, HoldKind kind, FileError* error) {
   return true;
 }
 
-void OnFirstHeaderHold(FileControl&) {}
-void OnFirstPartHold(FileControl&, uint16_t) {}
+void OnFirstHeaderHold(FileControl& f) {
+  if (!f.no_locking) RefreshHeader(f);
+}
+void OnFirstPartHold(FileControl& f, uint16_t part) {
+  if (!f.no_locking) RefreshPart(f, part);
+}
 
 }  // namespace
 
@@ -73,9 +78,7 @@ FileError WriteBackPart(FileControl& f, uint16_t part) {
   if (p.kind == format::kDataKind) {
     // A new stamp tells other copies the part changed; it must differ from the last one
     // even when the clock has not moved on.
-    uint32_t stamp = dos::GetTimeStamp();
-    if (stamp == format::Get32(d + format::kDataStamp)) ++stamp;
-    format::Put32(d + format::kDataStamp, stamp);
+    format::Put32(d + format::kDataStamp, NextChangeStamp(format::Get32(d + format::kDataStamp)));
     e = WriteBytes(f, at + format::kDataFirst, d + format::kDataFirst,
                    format::kDataStamp + 4 - format::kDataFirst);
   } else if (p.kind == format::kIndexKind) {
@@ -96,7 +99,14 @@ FileError UnlockHeader(FileControl& f) {
   LockItem& r = f.header_lock;
   // Shared files write the fields back before the byte is unlocked; unshared files at
   // the next flush.
-  if (!f.no_locking && r.first + r.second == 1) e = WriteBackHeader(f);
+  if (!f.no_locking && r.first + r.second == 1) {
+    e = WriteBackHeader(f);
+    // The free-space index changes only under the header lock and travels with it.
+    if (!f.parts.empty() && f.parts[0].open) {
+      FileError space = WriteBackPart(f, 0);
+      if (e == FileError::kNone) e = space;
+    }
+  }
   FileError release = FileError::kNone;
   Release(f, r, HoldKind::kFirst, &release);
   return e != FileError::kNone ? e : release;
@@ -112,7 +122,10 @@ FileError LockPart(FileControl& f, uint16_t part, HoldKind kind) {
 FileError UnlockPart(FileControl& f, uint16_t part, HoldKind kind) {
   PartState& p = f.parts[part];
   FileError e = FileError::kNone;
-  if (!f.no_locking && p.lock.first + p.lock.second == 1) e = WriteBackPart(f, part);
+  if (!f.no_locking && p.lock.first + p.lock.second == 1) {
+    LeaveIndex(f, part);
+    e = WriteBackPart(f, part);
+  }
   FileError release = FileError::kNone;
   Release(f, p.lock, kind, &release);
   return e != FileError::kNone ? e : release;

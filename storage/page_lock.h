@@ -8,10 +8,9 @@
 // last release (header: byte 0; part k: 512 + 186k; record: its lock byte).
 //
 // On the last release of the header and of a part the changed shared fields are written
-// back (end of space and free page head; data part: first, last, count, change stamp;
-// index: root and height). Re-reading them on the first hold, for files shared between
-// program copies, belongs to the shared-access protocol and hooks in at
-// OnFirstHeaderHold / OnFirstPartHold.
+// back (end of space and free page head, with the free-space index; data part: first,
+// last, count, change stamp; index: root and height). On the first hold a file shared
+// between program copies reads them again (storage/shared_refresh.h).
 #pragma once
 #include "storage/page_state.h"
 

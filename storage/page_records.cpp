@@ -270,7 +270,11 @@ bool UpdateRecord(IHandle data, std::span<const uint8_t> record) {
 uint32_t RecordCount(IHandle data) {
   Target t = BeginOperation(data, PartKind::kData);
   if (!t.file) return 0;
-  return DescField32(*t.file, data.part, format::kDataCount);
+  // Held for the read, so that a shared file answers the count as it is now.
+  if (LockPart(*t.file, data.part) != FileError::kNone) return DescField32(*t.file, data.part, format::kDataCount);
+  const uint32_t count = DescField32(*t.file, data.part, format::kDataCount);
+  (void)UnlockPart(*t.file, data.part);
+  return count;
 }
 
 uint32_t CurrentPosition(IHandle part) {

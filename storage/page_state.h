@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "storage/page_file.h"
 #include "storage/page_format.h"
+#include "storage/pre_image.h"
 
 namespace zan::pf {
 
@@ -72,6 +73,7 @@ struct FileControl {
   std::vector<PartState> parts;
   LockItem header_lock;
   std::array<LockItem, 20> lock_table{};
+  std::unique_ptr<PreImages> pre_images;  // files opened unshared for writing
 };
 
 // The file control block of a valid FHandle, or null.

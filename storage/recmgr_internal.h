@@ -43,9 +43,16 @@ constexpr uint16_t kSpecKeyLength = 2;
 // Keeps the record just read as the before-image while the file is enlisted.
 void KeepBeforeImage(PositionBlock& block, std::span<const uint8_t> record);
 enum class Change : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2 };
-// Notes a change of an enlisted file before it is made; `record` is the new record of an
-// insert, else the caller's buffer (used when there is no before-image).
-void LogChange(PositionBlock& block, Change change, std::span<const uint8_t> record);
+// Logs a change of an enlisted file before it is made; `record` is the new record of an
+// insert or update. A status other than 0 (the log could not be written) means the
+// change must not be made.
+[[nodiscard]] uint16_t LogChange(PositionBlock& block, Change change,
+                                 std::span<const uint8_t> record);
+// The insert just logged failed: takes its log record back when the log made it new (an
+// insert refused as a duplicate must not delete the existing record on undo).
+void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record);
+// The delete just logged is done: a log record it combined with is removed or marked.
+[[nodiscard]] uint16_t DeleteDone(PositionBlock& block);
 // Called by Close: forgets the block in the transaction.
 void ForgetBlock(PositionBlock& block);
 

@@ -56,9 +56,13 @@ uint16_t replace_record(PositionBlock& block, std::span<const uint8_t> record) {
   const std::vector<uint8_t> old = block.current_image;
   if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
   block.current_image.clear();
+  if (block.in_transaction) {
+    if (const uint16_t logged = LogChange(block, Change::kInserted, record)) return logged;
+  }
   const uint32_t position = pf::InsertRecord(block.record_data, record);
   if (position == 0) {
     const uint16_t status = StatusOfPart(block.record_data);
+    if (block.in_transaction) ForgetInsertNote(block, record);
     if (!old.empty()) {
       const uint32_t restored = pf::InsertRecord(block.record_data, old);
       if (restored != 0) note_inserted(block, restored, old);
@@ -76,26 +80,39 @@ uint16_t replace_record(PositionBlock& block, std::span<const uint8_t> record) {
 uint16_t InsertRecord(PositionBlock& block, std::span<const uint8_t> data) {
   std::vector<uint8_t> padded;
   const std::span<const uint8_t> record = record_of(block, data, padded);
-  if (block.in_transaction) LogChange(block, Change::kInserted, record);
+  if (block.in_transaction) {
+    if (const uint16_t logged = LogChange(block, Change::kInserted, record)) return logged;
+  }
   const uint32_t position = pf::InsertRecord(block.record_data, record);
-  if (position == 0) return StatusOfPart(block.record_data);
+  if (position == 0) {
+    const uint16_t status = StatusOfPart(block.record_data);
+    if (block.in_transaction) ForgetInsertNote(block, record);
+    return status;
+  }
   note_inserted(block, position, record);
   pf::FlushFile(block.file);
   return kStatusSuccess;
 }
 
 uint16_t DeleteRecord(PositionBlock& block) {
-  if (block.in_transaction) LogChange(block, Change::kDeleted, block.current_image);
+  if (block.in_transaction) {
+    if (const uint16_t logged = LogChange(block, Change::kDeleted, block.current_image)) {
+      return logged;
+    }
+  }
   if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
   block.current_image.clear();
   pf::FlushFile(block.file);
+  if (block.in_transaction) return DeleteDone(block);
   return kStatusSuccess;
 }
 
 uint16_t UpdateRecord(PositionBlock& block, std::span<const uint8_t> data) {
   std::vector<uint8_t> padded;
   const std::span<const uint8_t> record = record_of(block, data, padded);
-  if (block.in_transaction) LogChange(block, Change::kUpdated, record);
+  if (block.in_transaction) {
+    if (const uint16_t logged = LogChange(block, Change::kUpdated, record)) return logged;
+  }
   if (pf::UpdateRecord(block.record_data, record)) {
     block.current_image.assign(record.begin(), record.end());
     pf::ReleaseAllRecords(block.record_data);

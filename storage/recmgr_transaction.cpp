@@ -1,142 +1,173 @@
-// Transactions (ops 19, 20, 21) and Unlock (op 27) for one program copy.
+// Transactions (ops 19, 20, 21) and Unlock (op 27).
 //
-// Begin enlists every file open exclusive (not shared and not read-only): it gets the
-// in-transaction flag, a file number (1, 2, ...) and a before-image buffer. While it is
-// enlisted, every change is noted before it is made, at most one note per (file, key 0
-// value), combined as later changes come:
-//   insert then delete -> no note; delete then insert -> update with the first image;
+// Begin creates the transaction control file (storage/transaction_log.h) in the current
+// directory and enlists every file open exclusive (not shared and not read-only): it
+// gets the in-transaction flag, a file number (1, 2, ...), a before-image buffer, and a
+// record in part 1 of the control file. While it is enlisted, every change is logged
+// before it is made, at most one log record per (file, key 0 value), combined as later
+// changes come:
+//   insert then delete -> no record; delete then insert -> update with the first image;
 //   update then delete -> delete with the first image; anything else keeps the first.
-// Abort undoes the notes in (file number, key 0) order through key 0: an insert is
-// found and deleted, a delete inserted again, an update found, deleted and its image
-// inserted. End and Abort then release the enlisted files.
-//
-// The notes are kept in memory by this program copy; the transaction control file that
-// carries them across a crash of the program is the lock and transaction layer's.
+// A combination with a delete is made once the delete is done: until then the earlier
+// record still undoes everything, so a crash in between leaves a log that is right.
+// An update that changes key 0 (done as delete and insert) logs the update under the old
+// key and then the insert under the new one, so that the undo removes the record under
+// its new key as well; when that insert fails its fresh log record is taken back.
+// Abort undoes the log in (file number, key 0) order (storage/transaction_undo.cpp),
+// then ends as End does: the files are released and the control file is deleted. A
+// crash leaves the control file; the next Begin answers 37 and the data-access layer
+// runs the recovery (storage/transaction_recovery.h).
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <utility>
+#include <new>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "storage/page_io.h"
+#include "storage/pre_image.h"
 #include "storage/recmgr_internal.h"
+#include "storage/shared_access.h"
+#include "storage/transaction_log.h"
+#include "storage/transaction_recovery.h"
+#include "storage/transaction_undo.h"
 
 namespace zan::recmgr_detail {
 
 namespace {
 
-constexpr size_t kLogKeyLength = 31;
-constexpr size_t kVariableImageSize = 5000;
+using txn::CurrentTransaction;
+using txn::TransactionControl;
 
-struct Note {
-  Change change = Change::kInserted;
-  std::vector<uint8_t> image;
-};
-
-using NoteKey = std::pair<uint16_t, std::vector<uint8_t>>;  // file number, key 0 value
-
-struct Transaction {
-  std::vector<PositionBlock*> files;  // index = file number - 1
-  std::map<NoteKey, Note> notes;
-};
-
-std::unique_ptr<Transaction>& current() {
-  static std::unique_ptr<Transaction> transaction;
-  return transaction;
-}
-
-std::vector<uint8_t> key0_of(const PositionBlock& block, std::span<const uint8_t> record) {
-  std::vector<uint8_t> key(std::max<size_t>(block.key_length[0], 1), 0);
-  if (block.highest_key >= 0) {
-    block.extract[0](record.data(), static_cast<uint16_t>(record.size()), key.data());
-  }
-  key.resize(std::min(key.size(), kLogKeyLength));
-  return key;
-}
-
-void release_files(Transaction& t) {
-  for (PositionBlock* block : t.files) {
+void release_files(TransactionControl& t) {
+  for (PositionBlock*& block : t.blocks) {
+    if (block == nullptr) continue;
     block->in_transaction = 0;
     block->transaction_file_number = 0;
     block->before_image.clear();
     block->before_image.shrink_to_fit();
     block->before_image_length = 0;
+    block = nullptr;
   }
+  t.enlisted = 0;
 }
 
-// Undoes one note through key 0 of its file.
-void undo(PositionBlock& block, const std::vector<uint8_t>& key0, const Note& note) {
-  auto find = [&]() {
-    std::vector<uint8_t> search(kKeyBufferSize, 0);
-    std::memcpy(search.data(), key0.data(), std::min<size_t>(key0.size(), block.key_length[0]));
-    std::vector<uint8_t> buffer(kVariableImageSize + 0x10000, 0);
-    uint16_t length = 0;
-    return pf::GetByKey(block.key_index[0],
-                        std::span<const uint8_t>(search.data(), block.key_length[0]),
-                        pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer, &length);
-  };
-  switch (note.change) {
-    case Change::kInserted:
-      if (find()) (void)pf::DeleteRecord(block.record_data);
-      break;
-    case Change::kDeleted:
-      (void)pf::InsertRecord(block.record_data, note.image);
-      break;
-    case Change::kUpdated:
-      if (find() && pf::DeleteRecord(block.record_data)) {
-        (void)pf::InsertRecord(block.record_data, note.image);
-      }
-      break;
+// Allocates the before-image buffer: 5000 bytes for variable-length records (file flags
+// word 1), else the record length.
+bool allocate_before_image(PositionBlock& block) {
+  const bool variable = GetLe16(block.spec.data() + file_spec::kFileFlags) == 1;
+  const size_t size =
+      variable ? txn::kMaxImage : GetLe16(block.spec.data() + file_spec::kRecordLength);
+  std::vector<uint8_t> buffer;
+  // A failed allocation is status 40, not the end of the program.
+  try {
+    buffer.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  block.before_image = std::move(buffer);
+  block.before_image_length = 0;
+  return true;
+}
+
+uint16_t fail_begin(std::unique_ptr<TransactionControl> t, uint16_t status) {
+  release_files(*t);
+  (void)txn::CloseControlFile(*t, txn::ControlFileEnd::kDelete);
+  return status;
+}
+
+std::array<uint8_t, txn::kLogKeyValueSize> key0_of(const PositionBlock& block,
+                                                  std::span<const uint8_t> record) {
+  std::array<uint8_t, kKeyBufferSize> key{};
+  if (block.highest_key >= 0)
+    block.extract[0](record.data(), static_cast<uint16_t>(record.size()), key.data());
+  std::array<uint8_t, txn::kLogKeyValueSize> value{};
+  std::memcpy(value.data(), key.data(),
+              std::min<size_t>(block.key_length[0], txn::kLogKeyValueSize));
+  return value;
+}
+
+// Commits every enlisted file (to the disk when the profile asks for it). A failed
+// commit is an I/O error of the page file layer: shown, and the program ends with the
+// control file in place, so that the next copy rolls the transaction back.
+void commit_files(TransactionControl& t) {
+  for (PositionBlock* block : t.blocks)
+    if (block != nullptr && block->file != pf::kNoFile) pf::FlushFile(block->file);
+}
+
+uint16_t finish(std::unique_ptr<TransactionControl>& current) {
+  TransactionControl& t = *current;
+  commit_files(t);
+  release_files(t);
+  if (!txn::CloseControlFile(t, txn::ControlFileEnd::kDelete)) {
+    // The transaction is not over while its control file is there: the next copy would
+    // roll it back. That must not look like success.
+    pf::FatalIoError(dos::DosError::kWriteFault, pf::IoDirection::kWrite);
+  }
+  current.reset();
+  return kStatusSuccess;
 }
 
 }  // namespace
 
 uint16_t BeginTransaction() {
-  if (current() || dos::FileExists(kTransactionFileName)) return kStatusTransactionFileExists;
-  auto t = std::make_unique<Transaction>();
+  static const bool recovery_installed = (InstallTransactionRecovery(), true);
+  (void)recovery_installed;
+  auto& current = CurrentTransaction();
+  if (current) return kStatusTransactionFileExists;
+  std::unique_ptr<TransactionControl> t(new (std::nothrow) TransactionControl);
+  if (!t) return kStatusTransactionNoMemory;
+  t->path = txn::ControlFilePath();
+  if (dos::FileExists(t->path)) return kStatusTransactionFileExists;
+  if (!txn::CreateControlFile(*t)) return kStatusCreateFailed;
+
   OpenFileTable& table = OpenFiles();
   for (int n = 1; n <= OpenFileTable::kSlots; ++n) {
     const OpenFileSlot& slot = table.slot(n);
     if (slot.file == 0 || slot.block == nullptr) continue;
     if (slot.sharing != SlotSharing::kNotShared || slot.access == pf::Access::kReadOnly) continue;
     PositionBlock& block = *slot.block;
-    const bool variable = GetLe16(block.spec.data() + file_spec::kFileFlags) == 1;
-    const size_t size =
-        variable ? kVariableImageSize : GetLe16(block.spec.data() + file_spec::kRecordLength);
-    block.before_image.assign(size, 0);
-    block.before_image_length = 0;
+    if (t->enlisted == txn::kMaxEnlisted) return fail_begin(std::move(t), kStatusTransactionNoMemory);
+    if (!allocate_before_image(block)) return fail_begin(std::move(t), kStatusBeforeImageNoMemory);
+    const auto number = static_cast<uint16_t>(++t->enlisted);
     block.in_transaction = 1;
-    t->files.push_back(&block);
-    block.transaction_file_number = static_cast<uint16_t>(t->files.size());
+    block.transaction_file_number = number;
+    t->blocks[number] = &block;
+    if (!txn::AddFileRecord(*t, FileName(block), number))
+      return fail_begin(std::move(t), kStatusTransactionNoMemory);
   }
-  current() = std::move(t);
+  txn::CloseFileParts(*t);
+  if (!txn::PublishControlFile(*t)) return fail_begin(std::move(t), kStatusCreateFailed);
+  current = std::move(t);
   return kStatusSuccess;
 }
 
 uint16_t EndTransaction() {
-  if (!current()) return kStatusNoTransaction;
-  release_files(*current());
-  current().reset();
-  return kStatusSuccess;
+  auto& current = CurrentTransaction();
+  if (!current) return kStatusNoTransaction;
+  return finish(current);
 }
 
 uint16_t AbortTransaction() {
-  if (!current()) return kStatusNoTransaction;
-  Transaction& t = *current();
-  for (const auto& [key, note] : t.notes) {
-    PositionBlock* block = t.files[key.first - 1];
-    if (block != nullptr && block->file != pf::kNoFile) undo(*block, key.second, note);
+  auto& current = CurrentTransaction();
+  if (!current) return kStatusNoTransaction;
+  TransactionControl& t = *current;
+  // Reached from the fatal path in the middle of an operation: undoing on top of a half
+  // done change could make it lasting. The files stay as they are, guarded by their
+  // pre-images and the control file, for the next copy's recovery.
+  bool unfinished = pf::MidOperation(t.file);
+  for (PositionBlock* block : t.blocks)
+    if (block != nullptr && pf::MidOperation(block->file)) unfinished = true;
+  const uint16_t status = unfinished ? uint16_t{kStatusIoError} : txn::UndoLog(t);
+  if (status != kStatusSuccess) {
+    // The files are partly restored: keep the control file, so that the next attempt
+    // (every undo step may run again) finishes the work.
+    release_files(t);
+    (void)txn::CloseControlFile(t, txn::ControlFileEnd::kKeep);
+    current.reset();
+    return status;
   }
-  for (PositionBlock* block : t.files) {
-    if (block != nullptr && block->file != pf::kNoFile) {
-      pf::ResetPosition(block->record_data);
-      block->current_image.clear();
-      pf::FlushFile(block->file);
-    }
-  }
-  return EndTransaction();
+  return finish(current);
 }
 
 uint16_t UnlockRecords(PositionBlock& block) {
@@ -151,35 +182,53 @@ void KeepBeforeImage(PositionBlock& block, std::span<const uint8_t> record) {
   block.before_image_length = static_cast<uint16_t>(n - 1);
 }
 
-void LogChange(PositionBlock& block, Change change, std::span<const uint8_t> record) {
-  if (!current() || block.transaction_file_number == 0) return;
-  std::span<const uint8_t> image = record;
-  if (change != Change::kInserted && !block.before_image.empty()) {
-    image = std::span<const uint8_t>(block.before_image.data(),
-                                     size_t{block.before_image_length} + 1);
-  }
-  NoteKey key{block.transaction_file_number, key0_of(block, image)};
-  auto& notes = current()->notes;
-  auto found = notes.find(key);
-  if (found == notes.end()) {
-    notes.emplace(std::move(key), Note{change, std::vector<uint8_t>(image.begin(), image.end())});
-    return;
-  }
-  Note& note = found->second;
-  if (note.change == Change::kInserted && change == Change::kDeleted) {
-    notes.erase(found);
-  } else if (note.change == Change::kDeleted && change == Change::kInserted) {
-    note.change = Change::kUpdated;
-  } else if (note.change == Change::kUpdated && change == Change::kDeleted) {
-    note.change = Change::kDeleted;
-  }
+uint16_t LogChange(PositionBlock& block, Change change, std::span<const uint8_t> record) {
+  auto& current = CurrentTransaction();
+  if (!current || block.transaction_file_number == 0) return kStatusSuccess;
+  // The record being changed: the current record as last read; the before-image buffer
+  // holds the same bytes (the copy of the last keyed get).
+  std::span<const uint8_t> before = block.current_image;
+  if (before.empty() && !block.before_image.empty())
+    before = std::span<const uint8_t>(block.before_image.data(),
+                                      size_t{block.before_image_length} + 1);
+  txn::LogEntry entry;
+  entry.file_number = block.transaction_file_number;
+  entry.kind = static_cast<txn::LogKind>(change);
+  const std::span<const uint8_t> image = change == Change::kInserted ? record : before;
+  if (image.size() > txn::kMaxImage) return kStatusFileLayerFailure;
+  entry.key = key0_of(block, image);
+  entry.image.assign(image.begin(), image.end());
+  bool added = false;
+  pf::FileError e = txn::AddLogEntry(*current, entry, &added);
+  if (e == pf::FileError::kNone && change == Change::kInserted) current->last_insert_fresh = added;
+  if (e == pf::FileError::kNone) return kStatusSuccess;
+  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
+  if (status == kStatusSuccess) return kStatusFileLayerFailure;
+  return status;
+}
+
+void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record) {
+  auto& current = CurrentTransaction();
+  if (!current || block.transaction_file_number == 0 || !current->last_insert_fresh) return;
+  current->last_insert_fresh = false;
+  (void)txn::RemoveLogEntry(*current, block.transaction_file_number, key0_of(block, record));
+}
+
+uint16_t DeleteDone(PositionBlock& block) {
+  auto& current = CurrentTransaction();
+  if (!current || block.transaction_file_number == 0) return kStatusSuccess;
+  const pf::FileError e = txn::FinishDeleteNote(*current);
+  if (e == pf::FileError::kNone) return kStatusSuccess;
+  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
+  if (status == kStatusSuccess) return kStatusFileLayerFailure;
+  return status;
 }
 
 void ForgetBlock(PositionBlock& block) {
-  if (!current()) return;
-  for (PositionBlock*& b : current()->files) {
+  auto& current = CurrentTransaction();
+  if (!current) return;
+  for (PositionBlock*& b : current->blocks)
     if (b == &block) b = nullptr;
-  }
 }
 
 }  // namespace zan::recmgr_detail

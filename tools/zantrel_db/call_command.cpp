@@ -10,6 +10,9 @@
 //   stat ALIAS                                  Stat (op 15): status and the 96 bytes
 //   call ALIAS OP KEY [DATA...]                 any op (with its bias) and key number
 //   begin | end | abort                         ops 19, 20, 21
+//   recover                                     recovery of an interrupted transaction
+//                                               in the current directory: 0 when it was
+//                                               rolled back (a new one may begin), else 1
 //
 // DATA is pieces placed in a record-sized buffer that is otherwise zero: text:WORD,
 // text:"quoted text" (escapes \" \\ \n \t \xHH), hex:HEXDIGITS, and text@OFFSET:... or
@@ -37,6 +40,7 @@
 #include "platform/win/message_box.h"
 #include "storage/file_spec_text.h"
 #include "storage/recmgr.h"
+#include "storage/transaction_recovery.h"
 #include "tools/zantrel_db/call_paths.h"
 
 namespace zan::db {
@@ -313,6 +317,7 @@ std::string CallSession::run_line(const std::vector<std::string>& w) {
   if (w.size() == 1 && command == "begin") return transaction(kOpBeginTransaction);
   if (w.size() == 1 && command == "end") return transaction(kOpEndTransaction);
   if (w.size() == 1 && command == "abort") return transaction(kOpAbortTransaction);
+  if (w.size() == 1 && command == "recover") return RecoverInterruptedTransaction() ? "0" : "1";
   return tool_error("unknown command: " + command);
 }
 
