@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/win/profile.h"
 #include "storage/data_access.h"
+#include "storage/shared_access.h"
 #include "storage/data_access_internal.h"
 #include "storage/data_access_status.h"
 #include "storage/page_lock.h"
@@ -91,11 +92,7 @@ void DbCloseAllFiles() {
 void DbInitialise() {
   DbCloseAllFiles();
   ResetOpenState();
-  char share[5] = {};
-  GetProfileString(kProfileSection, "Share", "Yes", share, sizeof share);
-  for (char& c : share) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  pf::SetSharedAccess(std::string_view(share) == "NO" ? pf::SharedAccess::kOff
-                                                      : pf::SharedAccess::kOn);
+  LoadStorageSettings();  // "Share" and "CommitToDisk" of the profile
   if (!g_cleanup_registered) {
     g_cleanup_registered = true;
     AddFatalCleanup([] {
