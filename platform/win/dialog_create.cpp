@@ -66,6 +66,12 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
   const int nc_w = (w->rect.right - w->rect.left) - (w->client.right - w->client.left);
   const int nc_h = (w->rect.bottom - w->rect.top) - (w->client.bottom - w->client.top);
   const int width = client_w + nc_w, height = client_h + nc_h;
+  if (!child && (style & DS_CENTER)) {
+    RECT over{0, 0, GetDesktopSize().x, GetDesktopSize().y};
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+    x = over.left + ((over.right - over.left) - width) / 2;
+    y = over.top + ((over.bottom - over.top) - height) / 2;
+  }
   if (!child) {
     // A dialog placed past the desktop's edge is moved back onto it, as far as it fits.
     const POINT desktop = GetDesktopSize();

@@ -95,6 +95,7 @@ const Expected kHeaderStyles[] = {
     {"DS_SETFONT", DS_SETFONT},
     {"DS_MODALFRAME", DS_MODALFRAME},
     {"DS_NOIDLEMSG", DS_NOIDLEMSG},
+    {"DS_CENTER", DS_CENTER},
 };
 
 TEST(KernelStyleNames, ValuesMatchTheHeaders) {

@@ -94,6 +94,7 @@ inline constexpr StyleName kStyleNames[] = {
     {"DS_SETFONT", 0x00000040},
     {"DS_MODALFRAME", 0x00000080},
     {"DS_NOIDLEMSG", 0x00000100},
+    {"DS_CENTER", 0x00000800},
 };
 
 // The value of a style name (exact spelling, upper case); false when unknown.
