@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/display/web/web_display.h"
-#include "platform/dos/dos.h"
 #include "platform/robot/robot.h"
 #include "platform/win/program_options.h"
 #include "platform/win/window.h"
+#include "shell/drive_mapping.h"
 #include "shell/first_run.h"
 #include "shell/session_signals.h"
 #include "shell/zanmain.h"
@@ -34,10 +35,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zantrel: %s\n", error.c_str());
     return 1;
   }
-  if (zan::dos::Failed(zan::dos::MapDrive('C', options.root))) {
-    std::fprintf(stderr, "zantrel: cannot use %s as drive C:\n", options.root.c_str());
+  std::vector<std::string> warnings;
+  if (!zan::MapProgramDrives(options.root, &warnings, &error)) {
+    std::fprintf(stderr, "zantrel: %s\n", error.c_str());
     return 1;
   }
+  for (const auto& warning : warnings) std::fprintf(stderr, "zantrel: %s\n", warning.c_str());
   zan::StartSessionSignalWatcher();
 
   if (!options.script.empty()) {
