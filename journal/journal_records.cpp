@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/amounts.h"
+#include "foundation/date_text.h"
 #include "foundation/messages.h"
 
 namespace zan {
@@ -112,6 +113,20 @@ void ReadTransactionNumber(std::string_view text, uint16_t date_period, JournalE
   const uint16_t second = read_run(text, &at);
   entry.set_period(static_cast<uint16_t>(std::min<uint32_t>(first + kFirstPeriodOfYear, 0xFFFF)));
   entry.set_sequence(second);
+}
+
+std::string EntryListLine(const JournalEntry& entry, const DateSettings& settings) {
+  auto padded = [](std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+  };
+  std::string line = padded(TransactionNumberText(entry), 9);
+  line += padded(ShortDateText(entry.date(), settings), 11);
+  line += padded(entry.text(journal::kReference, journal::kReferenceSize), 8);
+  AmountText(line, entry.amount_at(journal::kAmount), kAmountDigitsWidth, AmountStyle::kSigned);
+  line += "  ";
+  line += entry.text(journal::kDescription, journal::kDescriptionSize);
+  return line;
 }
 
 double NonInvoiceTotal(const JournalEntry& entry) {

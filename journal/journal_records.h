@@ -90,6 +90,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/date_settings.h"
 #include "foundation/dates.h"
 #include "storage/data_access.h"
 
@@ -283,6 +284,12 @@ struct JournalEntry {
 // period being `date_period` (the period of the entry's date); no digits: sequence 0 and
 // `date_period`. A run beyond 65535 is read as 65535, left for the caller's range check.
 void ReadTransactionNumber(std::string_view text, uint16_t date_period, JournalEntry& entry);
+
+// The line of the journal dialog's entry list: the transaction number padded to 9, the
+// short date text padded to 11, the reference padded to 8, the signed amount in 15
+// columns, two blanks and the description or party name.
+[[nodiscard]] std::string EntryListLine(const JournalEntry& entry,
+                                        const DateSettings& settings = CurrentDateSettings());
 
 // Cash receipts and disbursements: minus the sum of the line amounts without an invoice
 // number (the part of the check that pays no invoice); 0 for other kinds.

@@ -186,6 +186,17 @@ TEST(JournalRecords, ReadTransactionNumberTakesOneOrTwoRunsOfDigits) {
   EXPECT_EQ(back.sequence(), 3);
 }
 
+TEST(JournalRecords, EntryListLine) {
+  JournalEntry e = Entry(JournalKind::kSales, 17, 25);
+  e.set_date(MakeDate(3, 5, 1991));
+  e.set_text(journal::kReference, journal::kReferenceSize, "1042");
+  e.set_amount_at(journal::kAmount, -1234.5);
+  e.set_text(journal::kDescription, journal::kDescriptionSize, "Acme Tools");
+  const DateSettings settings{'/', DateOrder::kMonthDayYear};
+  EXPECT_EQ(EntryListLine(e, settings),
+            "03-0025   3/ 5/91   1042          -1,234.50  Acme Tools");
+}
+
 TEST(JournalRecords, NonInvoiceTotalCountsLinesWithoutInvoice) {
   JournalEntry e = Entry(JournalKind::kCashReceipts, 17, 1, 3);
   const double amounts[] = {-100.0, -40.25, -9.75};
@@ -235,16 +246,29 @@ TEST_F(JournalFileTest, EntriesAreStoredWithTheirLengthAndOrderedByKindPeriodSeq
   JournalEntry sales_first = Entry(JournalKind::kSales, 17, 1, 1);
   ASSERT_TRUE(InsertJournalEntry(file_, sales_first));
   EXPECT_EQ(Keys(), (std::vector<std::pair<int, int>>{{18, 300}, {316, 400}, {317, 1}, {317, 2}}));
+  JournalEntry short_entry = Entry(JournalKind::kGeneral, 18, 300);
+  std::memset(short_entry.bytes.data() + journal::kKeyLength, 0xAA,
+              short_entry.bytes.size() - journal::kKeyLength);
+  ASSERT_TRUE(DbGet(file_, GetOp::kEqual, kNoLock, 0, short_entry.bytes));
+  EXPECT_EQ(short_entry.bytes[229], 0);
+  EXPECT_EQ(short_entry.bytes[230], 0xAA);
 
-  // The stored record is as long as the kind needs; write back keeps that rule.
+  // The stored record is as long as the kind needs (a get fills only its bytes); write
+  // back keeps that rule.
   JournalEntry got = Entry(JournalKind::kSales, 17, 2);
+  std::memset(got.bytes.data() + journal::kKeyLength, 0xAA, got.bytes.size() - journal::kKeyLength);
   ASSERT_TRUE(DbGet(file_, GetOp::kEqual, kNoLock, 0, got.bytes));
-  EXPECT_EQ(DbLastStatus(file_), 0);
+  EXPECT_EQ(got.bytes[243], 0);
+  EXPECT_EQ(got.bytes[244], 0xAA);
+  std::memset(got.bytes.data() + 244, 0, got.bytes.size() - 244);
   got.set_line_count(4);
   got.set_amount_at(JournalLineOffset(got.kind(), 4) + journal_line::kAmount, 7.0);
   ASSERT_TRUE(WriteBackJournalEntry(file_, got));
   JournalEntry again = Entry(JournalKind::kSales, 17, 2);
+  std::memset(again.bytes.data() + journal::kKeyLength, 0xAA, again.bytes.size() - journal::kKeyLength);
   ASSERT_TRUE(DbGet(file_, GetOp::kEqual, kNoLock, 0, again.bytes));
+  EXPECT_EQ(again.bytes[279], 0);
+  EXPECT_EQ(again.bytes[280], 0xAA);
   EXPECT_EQ(again.line_count(), 4);
   EXPECT_DOUBLE_EQ(again.amount_at(JournalLineOffset(again.kind(), 4) + journal_line::kAmount), 7.0);
   EXPECT_TRUE(boxes_.empty());
