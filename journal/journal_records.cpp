@@ -67,6 +67,21 @@ void JournalEntry::set_amount_at(int offset, double value) {
   StoreAmount(value, bytes.data() + offset);
 }
 
+void JournalSupplement::set_key(const JournalEntry& entry) {
+  std::memcpy(bytes.data() + supplement::kKey, entry.bytes.data(), journal::kKeyLength);
+}
+
+std::string JournalSupplement::comment() const {
+  const char* p = reinterpret_cast<const char*>(bytes.data() + supplement::kComment);
+  return std::string(p, strnlen(p, supplement::kMaxCommentLength));
+}
+
+void JournalSupplement::set_comment(std::string_view text) {
+  std::memset(bytes.data() + supplement::kComment, 0, supplement::kCommentSize);
+  std::memcpy(bytes.data() + supplement::kComment, text.data(),
+              std::min<size_t>(text.size(), supplement::kMaxCommentLength));
+}
+
 char PartyLetter(uint8_t kind) { return known(kind) ? kKinds[kind].party : 'G'; }
 int JournalLineSize(uint8_t kind) { return known(kind) ? kKinds[kind].line_size : 0; }
 int JournalFirstLine(uint8_t kind) { return known(kind) ? kKinds[kind].first_line : 0; }

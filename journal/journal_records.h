@@ -245,6 +245,24 @@ struct JournalEntry {
   void set_amount_at(int offset, double value);
 };
 
+enum class CommentPlacement : uint8_t { kBeforeItems = 0, kAfterItems = 1 };
+
+// One SUPPJRNL.DAT record: the comment of the sales entry whose key 0 it carries.
+struct JournalSupplement {
+  std::array<uint8_t, supplement::kRecordLength> bytes{};
+
+  // Takes the entry's key 0 (sequence, period, kind, 0).
+  void set_key(const JournalEntry& entry);
+  CommentPlacement placement() const {
+    return bytes[supplement::kPlacement] == 1 ? CommentPlacement::kAfterItems
+                                              : CommentPlacement::kBeforeItems;
+  }
+  void set_placement(CommentPlacement p) { bytes[supplement::kPlacement] = static_cast<uint8_t>(p); }
+  // The comment; a longer one is cut to 1800 characters.
+  std::string comment() const;
+  void set_comment(std::string_view text);
+};
+
 // The party letter of a kind ('G' for a kind outside 0..5).
 [[nodiscard]] char PartyLetter(uint8_t kind);
 // Line size and first-line offset of a kind; 0 for the general journal and unknown kinds.

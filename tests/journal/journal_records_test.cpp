@@ -236,6 +236,27 @@ TEST_F(JournalFileTest, SpecificationsAsCreated) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(JournalFileTest, SupplementCarriesTheSalesEntryKey) {
+  ASSERT_TRUE(CreateSupplementFile());
+  FileHandle supp = kNoFileHandle;
+  ASSERT_TRUE(DbOpen(&supp, kSupplementFileName, OpenMode::kExclusive));
+  const JournalEntry sales = Entry(JournalKind::kSales, 17, 25);
+  JournalSupplement s;
+  s.set_key(sales);
+  s.set_placement(CommentPlacement::kAfterItems);
+  s.set_comment(std::string(1795, 'x') + "\r\nThanks!");  // cut to 1800
+  EXPECT_EQ(Hex(s.bytes.data(), 8), "1900110003000178");
+  ASSERT_TRUE(DbInsert(supp, s.bytes));
+  JournalSupplement got;
+  got.set_key(sales);
+  ASSERT_TRUE(DbGet(supp, GetOp::kEqual, kNoLock, 0, got.bytes));
+  EXPECT_EQ(got.placement(), CommentPlacement::kAfterItems);
+  EXPECT_EQ(got.comment(), std::string(1795, 'x') + "\r\nTha");
+  EXPECT_EQ(got.bytes[1807], 0);
+  DbClose(&supp);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(JournalFileTest, EntriesAreStoredWithTheirLengthAndOrderedByKindPeriodSequence) {
   JournalEntry sales = Entry(JournalKind::kSales, 17, 2, 3);
   ASSERT_TRUE(InsertJournalEntry(file_, sales));
