@@ -21,10 +21,10 @@ bool OpenGeneral() {
   return DbOpen(&general_handle, GeneralFileName(), OpenMode::kShared);
 }
 
-bool GetModule(GeneralRecord& record, uint16_t module, uint16_t bias) {
+bool GetModule(FileHandle handle, GeneralRecord& record, uint16_t module, uint16_t bias) {
   record.fill(0);
   PutGeneralWord(record, general::kModule, module);
-  return DbGet(general_handle, GetOp::kEqual, bias, 0, record);
+  return DbGet(handle, GetOp::kEqual, bias, 0, record);
 }
 
 }  // namespace
@@ -33,16 +33,20 @@ std::string GeneralFileName() { return LoadText(Msg(53)); }
 
 bool GeneralFileOpen() { return general_handle != kNoFileHandle; }
 
+// The unlocked read always goes through a handle of its own, opened and closed here: the
+// process's handle may be positioned on a record held for change, and moving it would make
+// the paired write back update the wrong record.
 bool ReadModuleDefaults(GeneralRecord& record, uint16_t module) {
-  const bool opened_here = general_handle == kNoFileHandle;
-  bool ok = OpenGeneral() && GetModule(record, module, kNoLock);
-  if (opened_here && general_handle != kNoFileHandle) DbClose(&general_handle);
+  FileHandle handle = kNoFileHandle;
+  const bool ok = DbOpen(&handle, GeneralFileName(), OpenMode::kShared) &&
+                  GetModule(handle, record, module, kNoLock);
+  if (handle != kNoFileHandle) DbClose(&handle);
   if (!ok) ShowMessageNumber(Msg(5502), module);
   return ok;
 }
 
 bool ReadModuleDefaultsForChange(GeneralRecord& record, uint16_t module) {
-  const bool ok = OpenGeneral() && GetModule(record, module, kLockBias);
+  const bool ok = OpenGeneral() && GetModule(general_handle, record, module, kLockBias);
   if (!ok) ShowMessageNumber(Msg(5502), module);
   return ok;
 }

@@ -331,8 +331,8 @@ struct StandardTerms {
 // the file's last status and leaves the remaining records out. Answers success.
 [[nodiscard]] bool CreateGeneralFile();
 
-// Unlocked read of `module` into `record` (opening and closing the file when it is not
-// open). Failure shows 5502 naming the module and answers false.
+// Unlocked read of `module` into `record`, through a handle opened and closed for it, so
+// that a record held for change keeps its position. Failure shows 5502 naming the module and answers false.
 [[nodiscard]] bool ReadModuleDefaults(GeneralRecord& record, uint16_t module);
 // Locking read (lock bias 200): the file stays open and the record locked until
 // WriteModuleDefaultsBack, which the caller calls in every case, also after a failure

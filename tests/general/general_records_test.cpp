@@ -276,6 +276,22 @@ TEST_F(GeneralTest, ReadForChangeAndWriteBackStoreOnlyWhenChanged) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// An unlocked read while a record is held for change must not move the held position:
+// the write back still updates the record read for change.
+TEST_F(GeneralTest, UnlockedReadDuringAChangeKeepsTheHeldRecord) {
+  ASSERT_TRUE(CreateGeneralFile());
+  GeneralRecord w2{}, payroll{};
+  ASSERT_TRUE(ReadModuleDefaultsForChange(w2, 5));
+  ASSERT_TRUE(ReadModuleDefaults(payroll, 3));
+  EXPECT_TRUE(GeneralFileOpen());
+  EXPECT_EQ(GetGeneralText(payroll, payroll::Field(1), payroll::field::kDescriptionSize), "Gross");
+  PutGeneralText(w2, w2::kStateName, w2::kNameSize, "Oregon");
+  EXPECT_TRUE(WriteModuleDefaultsBack(w2, RecordChanged::kChanged));
+  EXPECT_EQ(Stored(5), w2);
+  EXPECT_EQ(Stored(3), payroll);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(GeneralTest, FailedReadsShow5502WithTheModule) {
   ASSERT_TRUE(CreateGeneralFile());
   GeneralRecord r{};
