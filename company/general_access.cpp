@@ -14,6 +14,8 @@ namespace zan {
 namespace {
 
 FileHandle general_handle = kNoFileHandle;
+// Whether the last read for change found its record: only then is there a record to update.
+bool record_held = false;
 
 
 bool OpenGeneral() {
@@ -47,6 +49,7 @@ bool ReadModuleDefaults(GeneralRecord& record, uint16_t module) {
 
 bool ReadModuleDefaultsForChange(GeneralRecord& record, uint16_t module) {
   const bool ok = OpenGeneral() && GetModule(general_handle, record, module, kLockBias);
+  record_held = ok;
   if (!ok) ShowMessageNumber(Msg(5502), module);
   return ok;
 }
@@ -54,9 +57,12 @@ bool ReadModuleDefaultsForChange(GeneralRecord& record, uint16_t module) {
 bool WriteModuleDefaultsBack(const GeneralRecord& record, RecordChanged changed) {
   bool ok = true;
   if (changed == RecordChanged::kChanged) {
-    // Nothing to update when the read for change could not even open the file.
-    ok = general_handle != kNoFileHandle && DbUpdate(general_handle, record);
+    // After a failed read for change there is no record to update: updating then would
+    // write the caller's buffer over whatever the handle last stood on, or fail as an
+    // unrecoverable file error.
+    ok = record_held && general_handle != kNoFileHandle && DbUpdate(general_handle, record);
   }
+  record_held = false;
   if (general_handle != kNoFileHandle) DbClose(&general_handle);
   return ok;
 }

@@ -340,7 +340,8 @@ struct StandardTerms {
 [[nodiscard]] bool ReadModuleDefaultsForChange(GeneralRecord& record, uint16_t module);
 enum class RecordChanged : uint8_t { kUnchanged, kChanged };
 // Updates the record when changed, then closes GENERAL.DAT in any case. Answers the
-// update's result (true when nothing was to be written).
+// update's result (true when nothing was to be written). After a failed read for change
+// nothing is updated and a change answers false without a message (5502 was shown).
 bool WriteModuleDefaultsBack(const GeneralRecord& record, RecordChanged changed);
 // Whether GENERAL.DAT is held open (between a read for change and its write back).
 [[nodiscard]] bool GeneralFileOpen();

@@ -8,6 +8,7 @@
 
 #include "company/general_records.h"
 #include "tests/data_access/data_access_fixture.h"
+#include "tests/locking/copies.h"
 
 namespace zan::testing {
 namespace {
@@ -292,6 +293,38 @@ TEST_F(GeneralTest, UnlockedReadDuringAChangeKeepsTheHeldRecord) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// Another program copy (a child process) holds the ledger record for change: this copy is
+// told the record is in use and, after Cancel, gets 5502; its unlocked read does not wait.
+TEST_F(GeneralTest, RecordHeldForChangeIsLockedAgainstAnotherCopy) {
+  ASSERT_TRUE(CreateGeneralFile());
+  Signal locked, done;
+  Copy other([&] {
+    GeneralRecord held{};
+    if (!ReadModuleDefaultsForChange(held, 4)) return 10;
+    locked.Give();
+    done.Wait();
+    return WriteModuleDefaultsBack(held, RecordChanged::kUnchanged) ? 0 : 11;
+  });
+  ASSERT_TRUE(locked.Wait());
+
+  GeneralRecord r{};
+  EXPECT_TRUE(ReadModuleDefaults(r, 4));
+  EXPECT_TRUE(boxes_.empty());
+  answers_ = {IDCANCEL};
+  EXPECT_FALSE(ReadModuleDefaultsForChange(r, 4));
+  EXPECT_FALSE(WriteModuleDefaultsBack(r, RecordChanged::kChanged));
+  EXPECT_EQ(boxes_.size(), 2u);
+  if (boxes_.size() < 2) boxes_.resize(2);
+  EXPECT_NE(boxes_[0].text.find("currently in use"), std::string::npos) << boxes_[0].text;
+  EXPECT_EQ(boxes_[1].text, "Error reading General file for Module 4.");
+  done.Give();
+  EXPECT_EQ(other.Join(), 0);
+
+  // Released when the other copy wrote back: now it can be held here.
+  EXPECT_TRUE(ReadModuleDefaultsForChange(r, 4));
+  EXPECT_TRUE(WriteModuleDefaultsBack(r, RecordChanged::kUnchanged));
+}
+
 TEST_F(GeneralTest, FailedReadsShow5502WithTheModule) {
   ASSERT_TRUE(CreateGeneralFile());
   GeneralRecord r{};
@@ -305,6 +338,7 @@ TEST_F(GeneralTest, FailedReadsShow5502WithTheModule) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Error reading General file for Module 0."}));
   EXPECT_TRUE(GeneralFileOpen());
   EXPECT_FALSE(WriteModuleDefaultsBack(r, RecordChanged::kChanged));
+  EXPECT_EQ(boxes_.size(), 1u);  // no record was held: nothing updated, nothing more shown
   EXPECT_FALSE(GeneralFileOpen());
   EXPECT_EQ(Stored(4), ExpectedInitialRecords()[0]);
 
