@@ -104,9 +104,11 @@ uint16_t status_of_reason(pf::OpenFileReason reason) {
   }
 }
 
+// A failed open leaves the block as closed as it found it, its key routines included.
 uint16_t fail_open(PositionBlock& block, uint16_t status) {
   pf::CloseFile(block.file);
   clear_handles(block);
+  take_keys(block, KeyLayout{});
   return status;
 }
 
