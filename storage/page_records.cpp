@@ -145,6 +145,38 @@ bool RequireLockedCurrent(FileControl& f, PartState& d) {
   return true;
 }
 
+// One entry of a stand-alone index entered or removed, under the header and part locks
+// and inside one operation (so that its page writes are guarded together).
+using IndexChange = FileError (*)(FileControl& f, uint16_t part, const uint8_t* key, uint32_t position);
+
+bool change_index(IHandle index, std::span<const uint8_t> key, uint32_t position, IndexChange change) {
+  Target t = BeginOperation(index, PartKind::kIndex);
+  if (!t.file) return false;
+  FileControl& f = *t.file;
+  PartState& x = *t.part;
+  if (f.read_only) {
+    SetError(x, FileError::kWriteOnReadOnly, Show::kYes);
+    return false;
+  }
+  std::array<uint8_t, format::kMaxKey> k{};
+  std::memcpy(k.data(), key.data(), std::min<size_t>(key.size(), x.key_length));
+  FileError e = LockHeader(f);
+  if (e == FileError::kNone) {
+    e = LockPart(f, index.part);
+    if (e == FileError::kNone) {
+      OperationScope scope(f);
+      e = change(f, index.part, k.data(), position);
+      ForgetPath(x);
+      FileError u = UnlockPart(f, index.part);
+      if (e == FileError::kNone) e = u;
+    }
+    FileError u = UnlockHeader(f);
+    if (e == FileError::kNone) e = u;
+  }
+  SetError(x, e, Show::kNo);
+  return e == FileError::kNone;
+}
+
 }  // namespace
 
 uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
@@ -284,59 +316,11 @@ uint32_t CurrentPosition(IHandle part) {
 }
 
 bool IndexInsert(IHandle index, std::span<const uint8_t> key, uint32_t position) {
-  Target t = BeginOperation(index, PartKind::kIndex);
-  if (!t.file) return false;
-  FileControl& f = *t.file;
-  PartState& x = *t.part;
-  if (f.read_only) {
-    SetError(x, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
-  std::array<uint8_t, format::kMaxKey> k{};
-  std::memcpy(k.data(), key.data(), std::min<size_t>(key.size(), x.key_length));
-  FileError e = LockHeader(f);
-  if (e == FileError::kNone) {
-    e = LockPart(f, index.part);
-    if (e == FileError::kNone) {
-      OperationScope scope(f);
-      e = btree::Insert(f, index.part, k.data(), position);
-      ForgetPath(x);
-      FileError u = UnlockPart(f, index.part);
-      if (e == FileError::kNone) e = u;
-    }
-    FileError u = UnlockHeader(f);
-    if (e == FileError::kNone) e = u;
-  }
-  SetError(x, e, Show::kNo);
-  return e == FileError::kNone;
+  return change_index(index, key, position, btree::Insert);
 }
 
 bool IndexDelete(IHandle index, std::span<const uint8_t> key, uint32_t position) {
-  Target t = BeginOperation(index, PartKind::kIndex);
-  if (!t.file) return false;
-  FileControl& f = *t.file;
-  PartState& x = *t.part;
-  if (f.read_only) {
-    SetError(x, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
-  std::array<uint8_t, format::kMaxKey> k{};
-  std::memcpy(k.data(), key.data(), std::min<size_t>(key.size(), x.key_length));
-  FileError e = LockHeader(f);
-  if (e == FileError::kNone) {
-    e = LockPart(f, index.part);
-    if (e == FileError::kNone) {
-      OperationScope scope(f);
-      e = btree::Remove(f, index.part, k.data(), position);
-      ForgetPath(x);
-      FileError u = UnlockPart(f, index.part);
-      if (e == FileError::kNone) e = u;
-    }
-    FileError u = UnlockHeader(f);
-    if (e == FileError::kNone) e = u;
-  }
-  SetError(x, e, Show::kNo);
-  return e == FileError::kNone;
+  return change_index(index, key, position, btree::Remove);
 }
 
 bool LockRecord(IHandle index, uint32_t position) {
