@@ -167,16 +167,7 @@ void Paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-LRESULT CopyLine(const ComboWindow& w, int index, LPARAM buffer) {
-  if (index < 0 || index >= ListCount(w.model)) return CB_ERR;
-  const std::string& text = w.model.lines[static_cast<size_t>(index)].text;
-  if (buffer != 0) {
-    auto* out = reinterpret_cast<char*>(buffer);
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\0';
-  }
-  return static_cast<LRESULT>(text.size());
-}
+LRESULT CopyLine(const ComboWindow& w, int index, LPARAM buffer) { return ListCopyLine(w.model, index, buffer); }
 
 const char* TextArgument(LPARAM lParam) { return lParam != 0 ? reinterpret_cast<const char*>(lParam) : ""; }
 

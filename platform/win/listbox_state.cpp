@@ -2,6 +2,7 @@
 #include "platform/win/listbox_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win/messages_def.h"
 #include "platform/win/standard_controls_text.h"
@@ -38,6 +39,17 @@ bool MoveTo(ListState& s, int index) {
 }  // namespace
 
 int ListCount(const ListState& s) { return static_cast<int>(s.lines.size()); }
+
+LRESULT ListCopyLine(const ListState& s, int index, LPARAM buffer) {
+  if (index < 0 || index >= ListCount(s)) return -1;
+  const std::string& text = s.lines[static_cast<size_t>(index)].text;
+  if (buffer != 0) {
+    auto* out = reinterpret_cast<char*>(buffer);
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\0';
+  }
+  return static_cast<LRESULT>(text.size());
+}
 
 int ListAdd(ListState& s, std::string_view text) {
   if (s.order == ListOrder::Insertion) return InsertAt(s, ListCount(s), text);

@@ -40,6 +40,9 @@ struct ListState {
 };
 
 int ListCount(const ListState& s);
+// LB_GETTEXT / CB_GETLBTEXT: copies line `index` with its zero into `buffer` (none when
+// null) and answers its length, or -1 (LB_ERR, CB_ERR) for a line that is not there.
+LRESULT ListCopyLine(const ListState& s, int index, LPARAM buffer);
 // LB_ADDSTRING: the index the line got.
 int ListAdd(ListState& s, std::string_view text);
 // LB_INSERTSTRING: index -1 appends; past the end is LB_ERR.
