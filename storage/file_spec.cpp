@@ -85,4 +85,24 @@ std::optional<KeyLayout> DeriveKeys(const FileSpec& spec, SpecCheck check) {
   return layout;
 }
 
+FileSpec MakeFileSpec(uint16_t record_length, uint16_t page_size, int key_count,
+                      std::initializer_list<KeySegment> segments) {
+  FileSpec spec{};
+  PutLe16(spec.data() + file_spec::kRecordLength, record_length);
+  PutLe16(spec.data() + file_spec::kPageSize, page_size);
+  PutLe16(spec.data() + file_spec::kKeyCount, static_cast<uint16_t>(key_count));
+  uint8_t* p = spec.data() + file_spec::kSegments;
+  int written = 0;
+  for (const KeySegment& segment : segments) {
+    if (written == kMaxSegments) break;
+    PutLe16(p + segment_spec::kPosition, segment.position);
+    PutLe16(p + segment_spec::kLength, segment.length);
+    PutLe16(p + segment_spec::kFlags, segment.flags);
+    p[segment_spec::kExtendedType] = segment.extended_type;
+    p += kKeySegmentSpecSize;
+    ++written;
+  }
+  return spec;
+}
+
 }  // namespace zan

@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace zan {
@@ -140,5 +141,17 @@ enum class SpecCheck : uint8_t { kStored, kNew };
 // keyed file (more than five keys, more segments than the record holds, a key over
 // 128 bytes, a segment at position 0).
 [[nodiscard]] std::optional<KeyLayout> DeriveKeys(const FileSpec& spec, SpecCheck check);
+
+// Builds the specification a creator hands to Create: fixed records of `record_length`,
+// `key_count` keys made of `segments` in order (a segment flagged kSegmentContinued goes
+// on into the next one). At most five segments.
+[[nodiscard]] FileSpec MakeFileSpec(uint16_t record_length, uint16_t page_size, int key_count,
+                                    std::initializer_list<KeySegment> segments);
+
+// A one-segment zero-terminated string key of `length` bytes at `offset` (from 0).
+constexpr KeySegment ZStringSegment(uint16_t offset, uint16_t length, uint16_t flags = 0) {
+  return KeySegment{static_cast<uint16_t>(offset + 1), length,
+                    static_cast<uint16_t>(flags | kSegmentExtendedType), kExtendedTypeZString};
+}
 
 }  // namespace zan

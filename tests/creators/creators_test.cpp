@@ -1,4 +1,4 @@
-// The creators of EMPLOYEE.DAT, TAXTABLE.DAT and REPORT.DAT: each file's stored
+// The creators of the master files, EMPLOYEE.DAT, TAXTABLE.DAT and REPORT.DAT: each file's stored
 // specification, the key order REPORT.DAT relies on, and the failures when a file of
 // that name is already there.
 #include <cstring>
@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "creators_fixture.h"
+#include "company/chart_records.h"
+#include "company/line_item_records.h"
+#include "company/party_records.h"
 #include "payroll/prfiler.h"
 #include "payroll/taxtable.h"
 #include "statements/glrptgen.h"
@@ -22,7 +25,23 @@ struct Creator {
 
 std::vector<Creator> creators() {
   const std::string header_end = " 00 00 00 00 00 00 00 00 00 00";  // count 0, flags, reserved
+  // A unique number key of 9 bytes, then the 31-byte name with duplicates, modifiable.
+  const std::string party_keys =
+      " 01 00 09 00 00 01 00 00 00 00 0b 00 00 00 00 00"
+      " 0a 00 1f 00 03 01 00 00 00 00 0b 00 00 00 00 00" + ZeroHex(48);
   return {
+      {"CHART.DAT", [] { return CreateChartFile(); },
+       "aa 03 00 04 01 00" + header_end +
+           " 01 00 0b 00 00 01 00 00 00 00 0b 00 00 00 00 00" + ZeroHex(64),
+       {"Unable to create Chart of Accounts file"}},
+      {"CUSTOMER.DAT", [] { return CreateCustomerFile(); },
+       "54 03 00 04 02 00" + header_end + party_keys, {"Unable to create Customer file."}},
+      {"VENDOR.DAT", [] { return CreateVendorFile(); },
+       "49 03 00 04 02 00" + header_end + party_keys, {"Unable to create Vendor file."}},
+      {"LINEITEM.DAT", [] { return CreateLineItemFile(); },
+       "a0 00 00 02 01 00" + header_end +
+           " 01 00 09 00 00 01 00 00 00 00 0b 00 00 00 00 00" + ZeroHex(64),
+       {"Unable to create Line Item file."}},
       {"EMPLOYEE.DAT", [] { return CreateEmployeeFile(); },
        "87 02 00 06 01 00" + header_end +
            " 01 00 09 00 00 01 00 00 00 00 0b 00 00 00 00 00" + ZeroHex(64),
