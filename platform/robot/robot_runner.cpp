@@ -211,9 +211,11 @@ Outcome expect(const Step& step) {
     if (!TextMatches(shown, step.args[1])) fail_now(step, "shown " + in_quotes(shown));
     return Outcome::kContinue;
   }
-  if (kind == "file") {
+  if (kind == "file" || kind == "nofile") {
     need(2);
-    if (!dos::FileExists(step.args[1])) fail_now(step, "no file " + step.args[1]);
+    bool exists = dos::FileExists(step.args[1]);
+    if (kind == "file" && !exists) fail_now(step, "no file " + step.args[1]);
+    if (kind == "nofile" && exists) fail_now(step, "there is a file " + step.args[1]);
     return Outcome::kContinue;
   }
   need(kind == "line" ? 4 : kind == "text" || kind == "lines" ? 3 : 2);
@@ -245,6 +247,23 @@ Outcome expect(const Step& step) {
 }
 
 void touch(const std::string& path) { std::ofstream(path, std::ios::app).flush(); }
+
+// The script's own changes to the data, in DOS paths like the program's: removing a file
+// or copying one (a damaged or missing file set up the way a user might meet it).
+void change_file(const Step& step) {
+  if (step.verb == "delete") {
+    if (dos::Delete(step.args[0]) != dos::DosError::kOk) fail_now(step, "cannot delete " + step.args[0]);
+    return;
+  }
+  std::string from, to;
+  if (dos::ToHostPath(step.args[0], &from) != dos::DosError::kOk ||
+      dos::ToHostPath(step.args[1], &to) != dos::DosError::kOk) {
+    fail_now(step, "no such drive");
+  }
+  std::error_code error;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) fail_now(step, "cannot copy " + step.args[0] + ": " + error.message());
+}
 
 Outcome wait_for(const Step& step) {
   double seconds = step.args.size() > 1 ? std::atof(step.args[1].c_str()) : 30.0;
@@ -319,6 +338,10 @@ Outcome run_step(const Step& step) {
     touch(step.args[0]);
     return Outcome::kContinue;
   }
+  if (v == "delete" || v == "copy") {
+    change_file(step);
+    return Outcome::kContinue;
+  }
   if (v == "waitfor") return wait_for(step);
   if (v == "sleep") {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(step.args[0].c_str())));
@@ -373,7 +396,7 @@ int FinishScript(int exit_code) {
     const Step& step = r.steps[r.next++];
     if (step.verb == "expect" && step.args[0] == "exit") {
       if (std::to_string(exit_code) != step.args.at(1)) fail_now(step, "the program ended with " + std::to_string(exit_code));
-    } else if (step.verb == "expect" && step.args[0] == "file") {
+    } else if (step.verb == "expect" && (step.args[0] == "file" || step.args[0] == "nofile")) {
       expect(step);
     } else if (step.verb == "touch") {
       touch(step.args[0]);

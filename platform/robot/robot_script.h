@@ -7,8 +7,9 @@
 //   expect menu PATH "A,B,..."   expect box TEXT      expect caption TEXT
 //   expect text ID TEXT          expect focus ID      expect lines ID N
 //   expect line ID N TEXT        expect enabled|disabled|visible|hidden|checked|unchecked ID
-//   expect exit CODE             expect file DOS-PATH
+//   expect exit CODE             expect file DOS-PATH   expect nofile DOS-PATH
 //   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
+//   delete DOS-PATH              copy DOS-FROM DOS-TO   (a test's own changes to the data)
 //
 // A snapshot shows the window the user works in, or the whole desktop (with any open
 // menu) when "desktop" follows the file name.
