@@ -1,6 +1,7 @@
 // The application shell: start-up, the main window, command dispatch and shut-down.
 #pragma once
 #include "platform/win/hooks.h"
+#include "shell/help_contexts.h"
 #include "platform/win/window.h"
 
 namespace zan {
@@ -18,11 +19,6 @@ enum Command : WORD {
   kCmdSystemMenuSeparator = 999,
 };
 
-// Help contexts the shell sets.
-constexpr WORD kHelpAbout = 0;
-constexpr WORD kHelpNoCompany = 1;
-constexpr WORD kHelpCompanyOpen = 2;
-constexpr WORD kHelpSubmenuChooser = 25;
 
 // Program entry: runs start-up and the message loop; answers the exit code.
 int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char* command_line, int show);

@@ -1,6 +1,6 @@
 // The creators' tests run over a fresh drive C: of their own.
 #pragma once
-#include "support/data_root_fixture.h"
+#include "tests/support/data_root_fixture.h"
 
 namespace zan::testing {
 

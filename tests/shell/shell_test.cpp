@@ -8,7 +8,7 @@
 #include "platform/win/menu.h"
 #include "shell/app_state.h"
 #include "shell/zanmain.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

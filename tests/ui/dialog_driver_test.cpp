@@ -10,7 +10,7 @@
 
 #include "foundation/memory_table.h"
 #include "shell/help.h"
-#include "tests/ui/robot_steps.h"
+#include "tests/support/robot_steps.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialog_driver.h"
 #include "ui/superlb.h"

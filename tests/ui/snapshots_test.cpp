@@ -14,7 +14,7 @@
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/win/controls_def.h"
-#include "tests/ui/robot_steps.h"
+#include "tests/support/robot_steps.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/getfnbox.h"
 #include "ui/progress.h"

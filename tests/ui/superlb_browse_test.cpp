@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/menu.h"
-#include "tests/ui/robot_steps.h"
+#include "tests/support/robot_steps.h"
 #include "tests/ui/superlb_owner.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/superlb.h"

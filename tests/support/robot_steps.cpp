@@ -1,4 +1,4 @@
-#include "tests/ui/robot_steps.h"
+#include "tests/support/robot_steps.h"
 
 #include <cctype>
 
