@@ -67,8 +67,10 @@ std::vector<int64_t> stored_budgets(const zan::AccountRecord& record) {
 TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
   ShellRun run;
   Company company;
-  company.accounts = {Account("1000", "Cash")};
-  std::string caption, number, last_date;
+  zan::AccountRecord cash = Account("1000", "Cash");
+  zan::SetSlotBudget(cash.data(), 27, 50.0);  // a thirteenth period left from another year
+  company.accounts = {cash};
+  std::string caption, number, last_date, total_before, total_edited;
   bool period_12_shown = false, period_13_shown = true;
   std::vector<std::string> allocated;
   std::string total;
@@ -87,6 +89,7 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
                    last_date = Text("32");
                    period_12_shown = Visible("52");
                    period_13_shown = Visible("53");
+                   total_before = Text("35");
                    Snapshot("chart_budgets");
                    Enter("35", "1000.00");
                    Click("Allocate total");
@@ -101,6 +104,10 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
                  [&] { Click("Budgets..."); },
                  [&] {
                    Enter("41", "500.00");
+                   Key("TAB");
+                 },
+                 [&] {
+                   total_edited = Text("35");
                    Click("Cancel");
                  },
                  [&] { Click("Exit"); },
@@ -115,13 +122,58 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
   expected.push_back("83.37");
   expected.push_back("");  // the hidden thirteenth row
   EXPECT_EQ(allocated, expected);
-  EXPECT_EQ(total, "1,000.00");
+  EXPECT_EQ(total_before, "50.00");
+  EXPECT_EQ(total, "1,000.00") << "the hidden period is cleared by the allocation";
+  EXPECT_EQ(total_edited, "1,416.67");
   ASSERT_TRUE(stored);
   std::vector<int64_t> cents(11, 8333);
   cents.push_back(8337);
   cents.push_back(0);
   EXPECT_EQ(stored_budgets(after_cancel), cents);
   EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// Leaving a record with unsaved changes asks 21104: a changed description saved on Yes,
+// budgets changed with Ok dropped on No.
+TEST(ChartMaintenance, UnsavedDescriptionOrBudgetsAreAskedAboutOnExit) {
+  struct Case {
+    const char* name;
+    bool budgets;
+    int answer;
+    const char* description;
+    int64_t first_budget;
+  };
+  const Case cases[] = {{"description, Yes", false, IDYES, "Cash at bank", 0},
+                        {"budgets, No", true, IDNO, "Cash", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellRun run;
+    Company company;
+    company.accounts = {Account("1000", "Cash")};
+    run.answers = {c.answer};
+    zan::AccountRecord after{};
+    bool stored = false;
+    std::vector<std::function<void()>> steps = {[&] {
+      Enter("Account #", "1000");
+      Click("Description");
+    }};
+    if (c.budgets) {
+      steps.push_back([] { Click("Budgets..."); });
+      steps.push_back([] { Enter("41", "250.00"); });
+      steps.push_back([] { Click("Ok"); });
+    } else {
+      steps.push_back([] { Enter("Description", "Cash at bank"); });
+    }
+    steps.push_back([] { Click("Exit"); });
+    steps.push_back([&] { stored = ReadAccount("1000", &after); });
+    RunCommand(&run, company, zan::kCmdChartOfAccounts, steps);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text,
+              "You have modified the current record and have not saved it.  Do you want to save this record first?");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(zan::AccountDescription(after.data()), c.description);
+    EXPECT_EQ(zan::AmountCents(zan::SlotBudget(after.data(), 15)), c.first_budget);
+  }
 }
 
 zan::JournalEntry sales_entry(const std::string& receivables, const std::string& line_account, bool posted) {
