@@ -1,7 +1,9 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/chart_services.h"
 #include "company/company.h"
+#include "company/gldefault.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
@@ -22,11 +24,13 @@ void run_about_box(HWND main_window) {
 }
 
 // The defaults chooser: title 240, items 270 ("General Ledger") to 275 ("Global
-// Options"). Each item's dialog belongs to its own module.
-void run_defaults_chooser(HWND main_window) {
+// Options"). Each item's dialog belongs to its own module. Answers the chosen item's
+// message number, 0 when cancelled.
+constexpr WORD kDefaultsGeneralLedger = 270;
+WORD run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
-  ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+  return ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
 }
 
 }  // namespace
@@ -59,8 +63,17 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdGlobalOptions:
       if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
       break;
+    case kCmdChartOfAccounts:
+      RunChartMaintenance(main_window, "");
+      break;
     case kCmdDefaults:
-      run_defaults_chooser(main_window);
+      switch (run_defaults_chooser(main_window)) {
+        case kDefaultsGeneralLedger:
+          EditRetainedEarnings(main_window);
+          break;
+        default:
+          break;
+      }
       break;
     default:
       break;

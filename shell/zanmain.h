@@ -14,6 +14,7 @@ enum Command : WORD {
   kCmdRepairCompany = 4,
   kCmdExit = 5,
   kCmdAbout = 6,
+  kCmdChartOfAccounts = 10,
   kCmdDefaults = 12,
   kCmdModifyCompany = 15,
   kCmdGlobalOptions = 275,
