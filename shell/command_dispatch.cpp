@@ -1,6 +1,7 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/periods.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
@@ -48,6 +49,9 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdDefaults:
       run_defaults_chooser(main_window);
+      break;
+    case kCmdAccountingPeriods:
+      (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
       break;
     default:
       break;
