@@ -153,7 +153,7 @@ void on_date_left(HWND dialog, PeriodDialog& d) {
   const PeriodRow row{first, last};
   if (d.rows[*j - 1] == row) return;
   d.rows[*j - 1] = row;
-  regenerate(d, *j - 1);
+  if (new_company(d)) regenerate(d, *j - 1);
   refresh_rows(dialog, d);
 }
 

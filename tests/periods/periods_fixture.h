@@ -52,6 +52,7 @@ class PeriodsTest : public DataRootTest {
   GeneralRecord MonthlyCompany(int year, int current) {
     GeneralRecord ledger = Ledger();
     PutGeneralWord(ledger, ledger::kPeriodCount, 12);
+    for (int p = 1; p <= ledger::kLastPeriod; ++p) SetPeriodDates(ledger, p, Date{}, Date{});
     for (int j = 1; j <= 12; ++j) {
       const Date first = MakeDate(j, 1, year);
       SetPeriodDates(ledger, 14 + j, first, EndOfMonth(first));
