@@ -4,12 +4,13 @@
 #include "company/chart_services.h"
 #include "company/company.h"
 #include "company/gldefault.h"
+#include "company/periods.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
-#include "ui/dialog_driver.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
+#include "ui/dialog_driver.h"
 
 namespace zan {
 
@@ -74,6 +75,9 @@ void DispatchCommand(HWND main_window, WORD command) {
         default:
           break;
       }
+      break;
+    case kCmdAccountingPeriods:
+      (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
       break;
     default:
       break;

@@ -1,8 +1,8 @@
 // The application shell: start-up, the main window, command dispatch and shut-down.
 #pragma once
 #include "platform/win/hooks.h"
-#include "shell/help_contexts.h"
 #include "platform/win/window.h"
+#include "shell/help_contexts.h"
 
 namespace zan {
 
@@ -17,6 +17,7 @@ enum Command : WORD {
   kCmdChartOfAccounts = 10,
   kCmdDefaults = 12,
   kCmdModifyCompany = 15,
+  kCmdAccountingPeriods = 16,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };
