@@ -18,6 +18,7 @@
 #include "payroll/taxtable.h"
 #include "platform/dos/dos.h"
 #include "statements/glrptgen.h"
+#include "storage/pre_image.h"
 #include "storage/recmgr_status.h"
 #include "ui/progress.h"
 
@@ -35,6 +36,9 @@ void DeleteIfPresent(const std::string& name) {
 }
 
 void MoveToOld(const FileNames& names) {
+  // NAME.PRE still holding pre-images means an operation on NAME.DAT was cut short: they
+  // are put back first, as any open of the file would, so that the copy read is whole.
+  (void)pf::RestorePreImages(names.data);
   DeleteIfPresent(names.pre);
   if (!dos::FileExists(names.data)) return;  // an .OLD left behind is the only copy
   DeleteIfPresent(names.old);
@@ -183,6 +187,10 @@ RepairResult result_of(repair::RepairPass& pass) {
 }  // namespace
 
 RepairResult RebuildCompanyFiles(HWND owner) {
+  // A run that another copy left half done is rolled back before anything is moved: its
+  // log undoes changes by key, and the rebuild gives journal entries new keys.
+  if (!DbBeginTransaction()) return RepairResult::kNotStarted;
+  (void)DbEndTransaction();
   RepairPass pass;
   pass.owner = owner;
   for (const FileRebuild& file : kFileRebuilds) {
@@ -198,6 +206,8 @@ RepairResult RebuildCompanyFiles(HWND owner) {
 }
 
 RepairResult RebuildJournalFiles(HWND owner) {
+  if (!DbBeginTransaction()) return RepairResult::kNotStarted;
+  (void)DbEndTransaction();
   RepairPass pass;
   pass.owner = owner;
   repair::RebuildJournal(pass);

@@ -10,6 +10,9 @@
 //   3. NAME.OLD is read in physical order and every record is inserted into NAME.DAT,
 //      account, party and item numbers with their outer blanks turned into "!".
 //   4. NAME.OLD is deleted only when the whole pass has gone well so far.
+// Before the first file, a run interrupted in this directory (DONOTUSE.TRN) is rolled
+// back, and a file's pre-images left by an operation cut short are put back before the
+// file is moved aside: the copy that is read is always a whole file.
 // Two flags run through the pass: error (a message was shown, the .OLD copies stay) and
 // abort (the user pressed Cancel in the progress box or a message; no later file is
 // touched). The progress box shows message 5100 per file; its bar spans that file.
@@ -25,8 +28,9 @@
 namespace zan {
 
 // How a pass ended: every file rebuilt and its .OLD copy removed; some file reported a
-// problem (its .OLD copy stays); or the user stopped the pass.
-enum class RepairResult : uint8_t { kRebuilt, kErrors, kAborted };
+// problem (its .OLD copy stays); the user stopped the pass; or nothing was touched
+// because a run interrupted in this directory could not be rolled back first.
+enum class RepairResult : uint8_t { kRebuilt, kErrors, kAborted, kNotStarted };
 
 // Rebuilds every file of the current directory; `owner` owns the progress box (0 for
 // none), which is closed when the pass ends.

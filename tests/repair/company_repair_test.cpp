@@ -197,5 +197,43 @@ TEST_F(RepairTest, AFileMissingBesideAnOldCopyIsRebuiltFromThatCopy) {
   EXPECT_FALSE(Exists("VENDOR.OLD"));
 }
 
+// The second insert was cut short by a crash: its pre-images are put back before the
+// file is read, so that the rebuilt chart holds what the file held before it.
+TEST_F(RepairTest, AnOperationCutShortIsPutBackBeforeTheFileIsRead) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, "1000"));
+  const Bytes whole = FileBytes("CHART.DAT");
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, "2000"));
+  {
+    Bytes pre = {'Z', 'P', 'R', 'E', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutLe32(pre.data() + 4, static_cast<uint32_t>(whole.size()));
+    PutLe32(pre.data() + 12, static_cast<uint32_t>(whole.size()));
+    pre.insert(pre.end(), whole.begin(), whole.end());
+    std::ofstream(HostPath("CHART.PRE"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pre.data()), static_cast<std::streamsize>(pre.size()));
+  }
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kRebuilt);
+
+  const auto chart = Records("CHART.DAT", kChartRecordSize);
+  ASSERT_EQ(chart.size(), 1u);
+  EXPECT_EQ(KeyText(chart[0], 11), "1000");
+  EXPECT_FALSE(Exists("CHART.PRE"));
+}
+
+// A run another copy left half done must be rolled back before keys change; when that
+// cannot be done nothing is touched.
+TEST_F(RepairTest, ARunLeftHalfDoneThatCannotBeRolledBackStopsTheRepair) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, " 1000"));
+  const Bytes chart = FileBytes("CHART.DAT");
+  { std::ofstream(HostPath("DONOTUSE.TRN"), std::ios::binary) << "left by another copy"; }
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kNotStarted);
+
+  EXPECT_FALSE(texts_.empty());
+  EXPECT_EQ(FileBytes("CHART.DAT"), chart);
+  EXPECT_FALSE(Exists("GENERAL.OLD"));
+  EXPECT_FALSE(Exists("CHART.OLD"));
+}
+
 }  // namespace
 }  // namespace zan::testing
