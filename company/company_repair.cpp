@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "company/chart_records.h"
+#include "company/company.h"
 #include "company/general_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
@@ -99,15 +100,10 @@ bool create_tax_tables() {
   return false;
 }
 
-// COMPANY.DAT: records of 301 bytes, page 512, key 0 the 4-byte number at offset 0
-// (unsigned binary, unique, fixed). Made empty: the old file's one record is copied in.
-constexpr uint16_t kCompanyRecordLength = 301;
-
+// COMPANY.DAT is made empty: the old file's one record is copied in.
 bool create_company_file() {
-  const FileSpec spec = MakeFileSpec(
-      kCompanyRecordLength, 512, 1,
-      {KeySegment{1, 4, kSegmentExtendedType, kExtendedTypeUnsignedBinary}});
-  if (DbCreate("COMPANY.DAT", spec)) return true;
+  if (DbCreate("COMPANY.DAT", CompanyFileSpec())) return true;
+  ShowMessage(LoadText(Msg(1815)), MB_OK);
   return false;
 }
 
@@ -129,7 +125,7 @@ constexpr std::array<FileRebuild, 10> kFileRebuilds{{
     {"REPORT", report_format_record::kSize, 0, CreateReportFile},
     {"EMPLOYEE", employee_record::kSize, employee_record::kIdSize, CreateEmployeeFile},
     {"TAXTABLE", tax_table_record::kSize, tax_table_record::kTaxIdSize, create_tax_tables},
-    {"COMPANY", kCompanyRecordLength, 0, create_company_file},
+    {"COMPANY", company_record::kSize, 0, create_company_file},
     {"SUPPJRNL", supplement::kRecordLength, 0, CreateSupplementFile},
 }};
 

@@ -32,6 +32,11 @@ namespace zan {
 // because a run interrupted in this directory could not be rolled back first.
 enum class RepairResult : uint8_t { kRebuilt, kErrors, kAborted, kNotStarted };
 
+// File / Repair... (command 4): closes the open company (asking first), lets the user
+// choose a company, rebuilds its files and makes the data path current again. No company
+// is open afterwards.
+void RepairCompany();
+
 // Rebuilds every file of the current directory; `owner` owns the progress box (0 for
 // none), which is closed when the pass ends.
 RepairResult RebuildCompanyFiles(HWND owner);

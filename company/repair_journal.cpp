@@ -7,6 +7,7 @@
 
 #include "company/company_repair.h"
 #include "company/general_records.h"
+#include "company/periods.h"
 #include "company/repair_pass.h"
 #include "foundation/messages.h"
 #include "journal/journal_records.h"
@@ -15,27 +16,6 @@
 namespace zan::repair {
 
 namespace {
-
-// The period of a date by the period table of the general-ledger record: 28 after the
-// current year's last period, the current year's period holding it (15..14+n), else the
-// prior year's (1..13, up to the first without dates), else 0.
-uint16_t period_of_date(const GeneralRecord& ledger_record, Date date) {
-  int periods = GetGeneralWord(ledger_record, ledger::kPeriodCount);
-  if (periods < 1 || periods > 13) periods = 12;
-  const uint32_t day = DateKey(date);
-  const auto first = [&](int p) { return DateKey(GetGeneralDate(ledger_record, ledger::PeriodStart(p))); };
-  const auto last = [&](int p) { return DateKey(GetGeneralDate(ledger_record, ledger::PeriodEnd(p))); };
-  const auto holds = [&](int p) { return first(p) <= day && day <= last(p); };
-  if (day > last(kFirstPeriodOfYear + periods)) return kLastPeriod;
-  for (int p = kFirstPeriodOfYear + 1; p <= kFirstPeriodOfYear + periods; ++p) {
-    if (holds(p)) return static_cast<uint16_t>(p);
-  }
-  for (int p = 1; p < kFirstPeriodOfYear; ++p) {
-    if (first(p) == 0 && last(p) == 0) break;
-    if (holds(p)) return static_cast<uint16_t>(p);
-  }
-  return 0;
-}
 
 struct JournalHandles {
   FileHandle old_journal = kNoFileHandle;
@@ -71,7 +51,7 @@ void copy_entries(const GeneralRecord& ledger_record, const JournalNames& names,
     std::array<uint8_t, journal::kKeyLength> old_key{};
     std::copy_n(entry.bytes.begin(), old_key.size(), old_key.begin());
 
-    const uint16_t period = period_of_date(ledger_record, entry.date());
+    const auto period = static_cast<uint16_t>(PeriodOfDateIn(ledger_record, entry.date()));
     entry.set_period(period);
     entry.set_sequence(
         NextSequenceNumber(files.new_journal, static_cast<JournalKind>(entry.kind()), period));

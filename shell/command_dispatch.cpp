@@ -2,6 +2,7 @@
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
 #include "company/company.h"
+#include "company/company_repair.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
@@ -46,6 +47,9 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdDeleteCompany:
       DeleteCompany();
+      break;
+    case kCmdRepairCompany:
+      RepairCompany();
       break;
     case kCmdModifyCompany:
       ModifyCompanyRecord();
