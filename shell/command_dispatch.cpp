@@ -3,6 +3,7 @@
 // do nothing but close the data files.
 #include "company/chart_services.h"
 #include "company/company.h"
+#include "company/company_repair.h"
 #include "company/gldefault.h"
 #include "company/periods.h"
 #include "platform/win/dialog.h"
@@ -51,6 +52,9 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdDeleteCompany:
       DeleteCompany();
+      break;
+    case kCmdRepairCompany:
+      RepairCompany();
       break;
     case kCmdModifyCompany:
       ModifyCompanyRecord();
