@@ -1,12 +1,16 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/customer.h"
+#include "company/line_item.h"
+#include "company/vendor.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
+#include "storage/data_access.h"
 
 namespace zan {
 
@@ -26,6 +30,13 @@ void run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
   ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+}
+
+// Opens a master file into its handle slot (the maintenance works on the open file);
+// a failure has been shown by the data-access layer.
+bool open_master_file(DataFile file) {
+  WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+  return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
 }
 
 }  // namespace
@@ -48,6 +59,15 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdDefaults:
       run_defaults_chooser(main_window);
+      break;
+    case kCmdCustomers:
+      if (open_master_file(DataFile::kCustomer)) RunCustomerMaintenance(main_window, "");
+      break;
+    case kCmdLineItems:
+      if (open_master_file(DataFile::kLineItem)) RunLineItemMaintenance(main_window, "");
+      break;
+    case kCmdVendors:
+      if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
       break;
     default:
       break;

@@ -14,7 +14,10 @@ enum Command : WORD {
   kCmdRepairCompany = 4,
   kCmdExit = 5,
   kCmdAbout = 6,
+  kCmdCustomers = 11,
   kCmdDefaults = 12,
+  kCmdLineItems = 14,
+  kCmdVendors = 18,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };
