@@ -285,9 +285,18 @@ bool erase(PartyContext& ctx, MaintenanceBlock* b) {
   return DbDelete(b->file_handle);
 }
 
+// While an auxiliary dialog runs and when the focus comes back from it, the driver is
+// busy: the focus the window manager gives back on the way (the first tab stop, the ID
+// field) must not leave the record in hand. The focus returns where it was.
 int run_auxiliary(PartyContext& ctx, MaintenanceBlock* b, HWND dialog, int template_id, DLGPROC proc) {
   ctx.new_record = b->new_record != 0;
-  return RunDialog(App().instance, template_id, dialog, proc, reinterpret_cast<LPARAM>(&ctx));
+  const HWND focus = GetFocus();
+  const uint8_t was_busy = b->busy;
+  b->busy = 1;
+  const int result = RunDialog(App().instance, template_id, dialog, proc, reinterpret_cast<LPARAM>(&ctx));
+  if (focus != 0 && IsWindow(focus)) SetFocus(focus);
+  b->busy = was_busy;
+  return result;
 }
 
 bool command(PartyContext& ctx, MaintenanceBlock* b, HWND dialog, WPARAM wParam, LPARAM lParam) {
