@@ -126,4 +126,48 @@ TEST(CustomerEntry, SaveRefusesAnUnknownAccountAndAPercentAboveOneHundred) {
   EXPECT_EQ(amount_at(saved, zan::customer::kSalesTax), 100.0);
 }
 
+TEST(CustomerEntry, BalanceAboveTheCreditLimitIsPointedOut) {
+  MasterRun run;
+  run.command = zan::kCmdCustomers;
+  auto with = [](double balance) {
+    return [balance](uint8_t* r) {
+      zan::StoreAmount(balance, r + zan::party::kBalance);
+      zan::StoreAmount(500.0, r + zan::party::kCreditLimit);
+    };
+  };
+  run.seed = [&] {
+    AddRecord(DataFile::kCustomer, "C100", with(600.0));
+    AddRecord(DataFile::kCustomer, "C200", with(500.0));
+  };
+  struct Seen {
+    std::string balance;
+    bool over = false;
+  };
+  Seen over, at_limit;
+  auto look = [](Seen* seen) {
+    return [seen] {
+      seen->balance = ui_test::ActiveItemText(ids::kBalance);
+      seen->over = IsWindowVisible(ui_test::ActiveItem(ids::kOverLimit));
+    };
+  };
+  run.shell.steps = {
+      [] {
+        Fill(ids::kNumber, "C100");
+        Click(ids::kName);
+      },
+      look(&over),
+      [] {
+        Fill(ids::kNumber, "C200");
+        Click(ids::kName);
+      },
+      look(&at_limit),
+      [] { Click(ids::kExit); },
+  };
+  RunCommand(&run);
+  EXPECT_EQ(over.balance, "600.00");
+  EXPECT_TRUE(over.over);
+  EXPECT_EQ(at_limit.balance, "500.00");
+  EXPECT_FALSE(at_limit.over);
+}
+
 }  // namespace

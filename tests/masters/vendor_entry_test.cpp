@@ -67,9 +67,9 @@ TEST(VendorEntry, UseStandardReplacesTheVendorsOwnTermsWhenSaved) {
   EXPECT_EQ(zan::RecordText(saved.data(), zan::party::kName, 31), "Parts Depot");
 }
 
-// A change made only in the Address dialog counts as a change of the record: Exit asks
-// to save it, and Yes stores the lines.
-TEST(VendorEntry, AddressChangeIsSavedWhenExitAsks) {
+// Changes made only in the Address and Comment dialogs count as changes of the record:
+// Exit asks to save them, and Yes stores them.
+TEST(VendorEntry, AddressAndCommentChangesAreSavedWhenExitAsks) {
   MasterRun run;
   run.command = zan::kCmdVendors;
   run.seed = [] { AddRecord(DataFile::kVendor, "V100", own_terms); };
@@ -89,6 +89,15 @@ TEST(VendorEntry, AddressChangeIsSavedWhenExitAsks) {
         Snapshot("vendor_address");
         Click(IDOK);
       },
+      [] { Click(ids::kCommentButton); },
+      [] {
+        Click(ids::kComment);
+        ui_test::TypeText("Pays by the 5th");
+      },
+      [] {
+        Snapshot("vendor_comment");
+        Click(IDOK);
+      },
       [] { Click(ids::kExit); },
       [&] { saved = Record(DataFile::kVendor, "V100"); },
   };
@@ -100,6 +109,7 @@ TEST(VendorEntry, AddressChangeIsSavedWhenExitAsks) {
   EXPECT_EQ(zan::RecordText(saved.data(), zan::party::kAddress1, 31), "12 Harbour Road");
   EXPECT_EQ(zan::RecordText(saved.data(), zan::party::kAddress1 + 31, 31), "");
   EXPECT_EQ(zan::RecordText(saved.data(), zan::party::kAddress1 + 62, 31), "Portsmouth");
+  EXPECT_EQ(zan::RecordText(saved.data(), zan::vendor::kComment, 251), "Pays by the 5th");
 }
 
 }  // namespace
