@@ -17,6 +17,7 @@ enum Command : WORD {
   kCmdCustomers = 11,
   kCmdDefaults = 12,
   kCmdLineItems = 14,
+  kCmdModifyCompany = 15,
   kCmdVendors = 18,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
