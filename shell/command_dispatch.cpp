@@ -4,13 +4,17 @@
 #include "company/chart_services.h"
 #include "company/company.h"
 #include "company/company_repair.h"
+#include "company/customer.h"
 #include "company/gldefault.h"
+#include "company/line_item.h"
 #include "company/periods.h"
+#include "company/vendor.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
+#include "storage/data_access.h"
 #include "ui/dialog_driver.h"
 
 namespace zan {
@@ -33,6 +37,13 @@ WORD run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
   return ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+}
+
+// Opens a master file into its handle slot (the maintenance works on the open file);
+// a failure has been shown by the data-access layer.
+bool open_master_file(DataFile file) {
+  WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+  return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
 }
 
 }  // namespace
@@ -82,6 +93,15 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdAccountingPeriods:
       (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
+      break;
+    case kCmdCustomers:
+      if (open_master_file(DataFile::kCustomer)) RunCustomerMaintenance(main_window, "");
+      break;
+    case kCmdLineItems:
+      if (open_master_file(DataFile::kLineItem)) RunLineItemMaintenance(main_window, "");
+      break;
+    case kCmdVendors:
+      if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
       break;
     default:
       break;

@@ -15,9 +15,12 @@ enum Command : WORD {
   kCmdExit = 5,
   kCmdAbout = 6,
   kCmdChartOfAccounts = 10,
+  kCmdCustomers = 11,
   kCmdDefaults = 12,
+  kCmdLineItems = 14,
   kCmdModifyCompany = 15,
   kCmdAccountingPeriods = 16,
+  kCmdVendors = 18,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };
