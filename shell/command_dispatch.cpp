@@ -1,6 +1,7 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/general_dialogs.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
@@ -25,7 +26,22 @@ void run_about_box(HWND main_window) {
 void run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
-  ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+  switch (ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem)) {
+    case 271:
+      (void)EditReceivablesDefaults(main_window);
+      break;
+    case 272:
+      (void)EditPayablesDefaults(main_window);
+      break;
+    case 273:
+      (void)EditPayrollFields(main_window);
+      break;
+    case 274:
+      (void)EditW2Boxes(main_window);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
