@@ -32,6 +32,9 @@ std::string numbered(int number, std::string_view name) {
 struct ListContext {
   HWND box;
   const GeneralRecord* payroll;
+  // The first way of ending counts: the focus moving while the list closes must not
+  // change its answer.
+  bool ended = false;
 };
 
 HWND list_of(HWND dialog) { return GetDlgItem(dialog, kW2FieldListControl); }
@@ -42,7 +45,18 @@ std::string selected_text(HWND dialog) {
   return text;
 }
 
-void end_with_selection(HWND dialog) { EndDialog(dialog, LeadingNumber(selected_text(dialog))); }
+ListContext* context_of(HWND dialog) {
+  return reinterpret_cast<ListContext*>(GetWindowLongPtr(dialog, GWL_USERDATA));
+}
+
+void end_list(HWND dialog, int number) {
+  ListContext* context = context_of(dialog);
+  if (context == nullptr || context->ended) return;
+  context->ended = true;
+  EndDialog(dialog, number);
+}
+
+void end_with_selection(HWND dialog) { end_list(dialog, LeadingNumber(selected_text(dialog))); }
 
 }  // namespace
 
@@ -131,7 +145,7 @@ BOOL GENERAL_W2LISTBOXCONTROL(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
       end_with_selection(dialog);
       return TRUE;
     case WM_COMMAND: {
-      const auto* context = reinterpret_cast<const ListContext*>(GetWindowLongPtr(dialog, GWL_USERDATA));
+      const ListContext* context = context_of(dialog);
       if (context == nullptr) return FALSE;
       const WORD id = LOWORD(static_cast<DWORD>(wParam));
       const WORD code = HIWORD(static_cast<DWORD>(lParam));
@@ -146,7 +160,7 @@ BOOL GENERAL_W2LISTBOXCONTROL(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
         return TRUE;
       }
       if (id == IDCANCEL) {
-        EndDialog(dialog, 0);
+        end_list(dialog, 0);
         return TRUE;
       }
       return FALSE;

@@ -77,6 +77,7 @@ void Type(const std::string& text) { ui_test::TypeText(text); }
 void Retype(int id, const std::string& text) {
   SetFocus(ui_test::ActiveItem(id));
   SendMessage(ui_test::ActiveItem(id), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (text.empty()) Key(VK_DELETE);
   ui_test::TypeText(text);
 }
 
