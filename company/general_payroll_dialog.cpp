@@ -4,6 +4,8 @@
 // with the next check number.
 #include "company/general_dialog_items.h"
 #include "company/general_dialogs.h"
+#include "foundation/message_number.h"
+#include "foundation/messages.h"
 #include "shell/help_contexts.h"
 
 namespace zan {
@@ -14,7 +16,6 @@ constexpr int kDescriptionLength = payroll::field::kDescriptionSize - 1;  // 11
 constexpr int kAccountLength = general::kAccountSize - 1;                // 10
 constexpr int kTaxTableLength = payroll::field::kTaxTableSize - 1;       // 15
 constexpr int kNumberLength = general::kNumberTextSize - 1;              // 8
-constexpr const char kGrossName[] = "Gross";
 
 constexpr int DescriptionControl(int k) { return 100 + k; }
 constexpr int MemoControl(int k) { return 50 + k; }
@@ -61,7 +62,7 @@ void take_fields(HWND dialog, GeneralRecord& r) {
     TakeFlag(dialog, StateGrossControl(k), r, payroll::StateGross(k));
   }
   PutGeneralText(r, payroll::Field(1) + payroll::field::kDescription, payroll::field::kDescriptionSize,
-                 kGrossName);
+                 LoadText(Msg(5510)));
   TakeText(dialog, kCashAccount, r, payroll::kCashAccount, general::kAccountSize, kAccountLength);
   TakeText(dialog, kNextCheck, r, payroll::kNextCheck, general::kNumberTextSize, kNumberLength);
   TakeFlag(dialog, kMultipleCash, r, payroll::kMultipleCash);

@@ -1,10 +1,13 @@
 // Payroll field names of the W-2 dialog and its field list (dialog 192).
 #include "company/general_w2_fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
 #include "company/general_dialogs.h"
+#include "foundation/message_number.h"
+#include "foundation/messages.h"
 #include "platform/win/dialog.h"
 #include "platform/win/messages_def.h"
 #include "shell/app_state.h"
@@ -16,8 +19,6 @@ namespace zan::w2_fields {
 
 namespace {
 
-constexpr std::string_view kFederalGrossName = "Fed Gross";
-constexpr std::string_view kStateGrossName = "State Gross";
 constexpr int kMaxNumber = 99999;  // beyond any field; keeps the parse in range
 
 std::string description(const GeneralRecord& payroll, int k) {
@@ -56,13 +57,28 @@ void end_list(HWND dialog, int number) {
   EndDialog(dialog, number);
 }
 
+// The list opens just below its box (above it when the screen ends), so that it reads as
+// the box's own list.
+void place_below(HWND dialog, HWND box) {
+  RECT field, list;
+  if (!GetWindowRect(box, &field) || !GetWindowRect(dialog, &list)) return;
+  const int width = list.right - list.left;
+  const int height = list.bottom - list.top;
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+  int x = std::min(static_cast<int>(field.left), screen_width - width);
+  int y = field.bottom;
+  if (y + height > screen_height) y = field.top - height;
+  SetWindowPos(dialog, HWND_TOP, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void end_with_selection(HWND dialog) { end_list(dialog, LeadingNumber(selected_text(dialog))); }
 
 }  // namespace
 
 std::string FieldText(const GeneralRecord& payroll, int number) {
-  if (number == 1) return numbered(1, kFederalGrossName);
-  if (number == kStateGrossNumber) return numbered(kStateGrossNumber, kStateGrossName);
+  if (number == 1) return numbered(1, LoadText(Msg(5511)));
+  if (number == kStateGrossNumber) return numbered(kStateGrossNumber, LoadText(Msg(5512)));
   if (number >= 2 && number <= payroll::kFieldCount) return numbered(number, description(payroll, number));
   return {};
 }
@@ -127,6 +143,7 @@ BOOL GENERAL_W2LISTBOXCONTROL(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_INITDIALOG: {
       SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
       const auto* context = reinterpret_cast<const ListContext*>(lParam);
+      place_below(dialog, context->box);
       const HWND list = list_of(dialog);
       char current[256] = {};
       GetWindowText(context->box, current, sizeof current);
