@@ -5,6 +5,7 @@
 #include "company/company.h"
 #include "company/company_repair.h"
 #include "company/customer.h"
+#include "company/general_dialogs.h"
 #include "company/gldefault.h"
 #include "company/line_item.h"
 #include "company/periods.h"
@@ -44,6 +45,22 @@ WORD run_defaults_chooser(HWND main_window) {
 bool open_master_file(DataFile file) {
   WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
   return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
+  switch (ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem)) {
+    case 271:
+      (void)EditReceivablesDefaults(main_window);
+      break;
+    case 272:
+      (void)EditPayablesDefaults(main_window);
+      break;
+    case 273:
+      (void)EditPayrollFields(main_window);
+      break;
+    case 274:
+      (void)EditW2Boxes(main_window);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
