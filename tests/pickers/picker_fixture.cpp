@@ -91,6 +91,7 @@ void PickerTest::SetUp() {
                     nullptr};
   ASSERT_TRUE(zan::RegisterPickerClass(GetProgramInstance(), account_kind_));
   ASSERT_TRUE(zan::RegisterPickerClass(GetProgramInstance(), customer_kind_));
+  ASSERT_TRUE(zan::RegisterPickerClasses(GetProgramInstance()));
 }
 
 void PickerTest::TearDown() {
@@ -131,12 +132,13 @@ void PickerTest::OpenDialog() {
   t.x = 240;  // clear of the lists, which open at the top left of the screen
   t.y = 40;
   t.cx = 160;
-  t.cy = 80;
+  t.cy = 100;
   t.items = {
       {"TEST_PickAccount", "", kFirstAccount, 10, 10, 60, 12, WS_TABSTOP | WS_BORDER},
       {"TEST_PickAccount", "", kSecondAccount, 10, 28, 60, 12, WS_TABSTOP | WS_BORDER},
       {"TEST_PickCustomer", "", kCustomer, 10, 46, 60, 12, WS_TABSTOP | WS_BORDER},
-      {"BUTTON", "OK", IDOK, 100, 60, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+      {"ZAN_EditPayroll", "", kEmployee, 10, 64, 60, 12, WS_TABSTOP | WS_BORDER},
+      {"BUTTON", "OK", IDOK, 100, 80, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
   };
   dialog_ = CreateDialogIndirectParam(GetProgramInstance(), &t, 0, quiet_dialog_proc, 0);
   ASSERT_NE(dialog_, 0);

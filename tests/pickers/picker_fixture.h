@@ -1,6 +1,7 @@
 // A dialog of record pickers over small files of the test's own: two account pickers
 // (ids kFirstAccount, kSecondAccount) over CHART.DAT and a customer picker (kCustomer) over
-// CUSTOMER.DAT, with kinds whose list lines and maintenance the test supplies. The user's
+// CUSTOMER.DAT, with kinds whose list lines and maintenance the test supplies, and the
+// program's employee picker (kEmployee). The user's
 // keys and mouse go through the display's input queue, as the robot's do.
 #pragma once
 #include <string>
@@ -15,6 +16,7 @@ namespace picker_test {
 constexpr int kFirstAccount = 101;
 constexpr int kSecondAccount = 102;
 constexpr int kCustomer = 103;
+constexpr int kEmployee = 104;  // the program's own employee picker, "ZAN_EditPayroll"
 
 // The number of the i-th account (from 0): 1000, 1010, ...
 std::string AccountNumber(int i);

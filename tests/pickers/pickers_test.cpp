@@ -3,7 +3,11 @@
 // beyond the first lines, the maintenance gestures and the end of the dialog.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <tuple>
+
 #include "foundation/memory_table.h"
+#include "payroll/prfiler.h"
 #include "platform/win/memory.h"
 #include "tests/support/robot_steps.h"
 #include "tests/pickers/picker_fixture.h"
@@ -247,6 +251,49 @@ TEST_F(PickerTest, AMissingFileIsReportedAndTheListStaysEmpty) {
   EXPECT_EQ(SendMessage(list, zan::SLB_GETCOUNT, 0, 0), 0);
   Key(VK_RETURN, '\r');
   EXPECT_EQ(Text(kFirstAccount), "1000");  // nothing chosen, nothing lost
+}
+
+}  // namespace
+}  // namespace picker_test
+
+namespace picker_test {
+namespace {
+
+TEST_F(PickerTest, EmployeePickerListsIdNameAndSocialSecurityNumber) {
+  namespace r = zan::employee_record;
+  ASSERT_TRUE(zan::CreateEmployeeFile());
+  zan::FileHandle file = zan::kNoFileHandle;
+  ASSERT_TRUE(zan::DbOpen(&file, "EMPLOYEE.DAT", zan::OpenMode::kShared));
+  for (const auto& [id, name, ssn] : {std::tuple{"E7", "Jane Doe", "123-45-6789"},
+                                      std::tuple{"E12345678", "A name of thirty-nine characters, full.", "987-65-4321"}}) {
+    zan::EmployeeRecord record{};
+    std::memcpy(record.data() + r::kId, id, std::min<size_t>(std::strlen(id), r::kIdSize - 1));
+    std::memcpy(record.data() + r::kName, name, std::strlen(name));
+    std::memcpy(record.data() + r::kSocialSecurity, ssn, std::strlen(ssn));
+    ASSERT_TRUE(zan::DbInsert(file, record));
+  }
+  zan::DbClose(&file);
+  OpenDialog();
+  TypeInto(kEmployee, "E7?");
+  const HWND list = zan::PickerList(zan::PickerStateOf(zan::PickerKindId::kEmployee));
+  ASSERT_NE(list, 0);
+  char caption[64] = {};
+  GetWindowText(list, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Select Employee");
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{
+                             "E1234567 A name of thirty-nine characters, full. 987-65-4321",
+                             "E7       Jane Doe                                123-45-6789"}));
+  EXPECT_EQ(SelectedLine(list).substr(0, 2), "E7");
+  Key(VK_UP);
+  Key(VK_RETURN, '\r');
+  EXPECT_EQ(Text(kEmployee), "E1234567");
+
+  // No employee dialog exists: the maintenance gesture changes nothing.
+  Type("+");
+  EXPECT_EQ(Text(kEmployee), "E1234567");
+  EXPECT_EQ(GetActiveWindow(), dialog_);
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_TRUE(texts_.empty());
 }
 
 }  // namespace
