@@ -176,9 +176,11 @@ void CreatePickerList(const PickerKind& kind, PickerState& state, HWND picker) {
   block->key_width = static_cast<uint16_t>(kind.key_length);
   block->opened_itself = 0;
   block->file = kNoFileHandle;
+  // The list exists before its line is selected: selecting shows the lines around it, and
+  // the list asks the picker for those it does not hold yet.
+  state.list_exists = true;
   refill(kind, state, *block);
   UnlockMemoryBlock(block_key(list));
-  state.list_exists = true;
   SetFocus(list);
 }
 

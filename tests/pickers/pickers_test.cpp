@@ -137,6 +137,18 @@ TEST_F(PickerTest, ScrollingBeyondTheFirstLinesReadsOnInKeyOrder) {
   EXPECT_EQ(Text(kFirstAccount), AccountNumber(Selected(list) - 1));
 }
 
+TEST_F(PickerTest, AListTallerThanTheFirstFillAsksForTheLinesItShows) {
+  MakeChart(40);
+  account_kind_.list_height = 480;  // more lines to a page than the 21 of the first fill
+  OpenDialog();
+  TypeInto(kFirstAccount, "?");
+  const HWND list = AccountList();
+  ASSERT_GT(zan::SuperListLinesPerPage(list), 21);
+  EXPECT_EQ(SendMessage(list, zan::SLB_GETCOUNT, 0, 0), 40);
+  Key(VK_END);
+  EXPECT_EQ(SelectedLine(list), "1390        Account 39");
+}
+
 TEST_F(PickerTest, CustomerInNameOrderGivesItsNumber) {
   MakeCustomers(30);
   OpenDialog();
