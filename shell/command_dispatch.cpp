@@ -1,6 +1,7 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/company.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "ui/dialog_driver.h"
@@ -37,6 +38,18 @@ void ApplyOptionSwitches() {
 
 void DispatchCommand(HWND main_window, WORD command) {
   switch (command) {
+    case kCmdOpenCompany:
+      (void)OpenCompany();
+      break;
+    case kCmdNewCompany:
+      (void)CreateCompany();
+      break;
+    case kCmdDeleteCompany:
+      DeleteCompany();
+      break;
+    case kCmdModifyCompany:
+      ModifyCompanyRecord();
+      break;
     case kCmdExit:
       SendMessage(main_window, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;

@@ -15,6 +15,7 @@ enum Command : WORD {
   kCmdExit = 5,
   kCmdAbout = 6,
   kCmdDefaults = 12,
+  kCmdModifyCompany = 15,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };
