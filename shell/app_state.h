@@ -29,6 +29,8 @@ enum class DataFile : int {
 constexpr int kDataFileNames = 13;
 constexpr int kFirstDataFileMessage = 50;
 constexpr int kDataFileNameSize = 13;
+// The open company's short name: up to 12 characters and the NUL.
+constexpr int kShortNameSize = 13;
 
 struct AppState {
   HINSTANCE instance = 0;
@@ -42,6 +44,7 @@ struct AppState {
   HOOKPROC previous_hook = nullptr;
   bool shut_down_done = false;
   bool company_open = false;
+  char short_name[kShortNameSize] = {};  // the company's directory name, upper-case
   Date today;                      // read at start-up and whenever a company is opened
   std::array<std::string, kDataFileNames> data_file_names;
   // One handle per data file with a slot (all but HELP.DAT); 0 = closed.
