@@ -4,7 +4,11 @@
 
 #include "company/chart_records.h"
 #include "foundation/amounts.h"
+#include "platform/display/display.h"
+#include "platform/robot/robot_view.h"
 #include "platform/win/message_box.h"
+#include "storage/data_access.h"
+#include "storage/recmgr_ops.h"
 #include "shell/zanmain.h"
 #include "tests/chart/chart_shell.h"
 
@@ -290,6 +294,52 @@ TEST(ChartMaintenance, RetainedEarningsAccountMustBeInTheChart) {
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_EQ(run.boxes[0].text, "[5555] is not a legal general ledger account.");
   EXPECT_EQ(stored, "3900");
+}
+
+}  // namespace
+
+namespace {
+
+// The record in hand stays locked against other copies while the list fetches more lines
+// (the list reads must not drop the lock of the record being edited).
+TEST(ChartMaintenance, RecordInHandStaysLockedWhileTheListScrolls) {
+  ShellRun run;
+  Company company;
+  for (int i = 0; i < 60; ++i) company.accounts.push_back(Account(std::to_string(1000 + i), "Account"));
+  run.answers = {IDCANCEL};  // the other copy's read: record in use, Cancel
+  size_t lines_known = 0;
+  bool other_copy_read = true;
+  uint16_t other_status = 0;
+  RunCommand(&run, company, zan::kCmdChartOfAccounts,
+             {
+                 [&] {
+                   Enter("Account #", "1000");
+                   Click("Description");
+                 },
+                 [&] {
+                   InputEvent wheel;
+                   wheel.kind = InputEvent::Kind::Wheel;
+                   const POINT centre = zan::robot::CentreOf(zan::robot::FindControl(zan::robot::UserWindow(), "13"));
+                   wheel.x = centre.x;
+                   wheel.y = centre.y;
+                   wheel.wheel_delta = -120 * 20;
+                   PostInputEvent(wheel);
+                 },
+                 [&] {
+                   lines_known = Lines("13").size();
+                   // Another program copy (another open of the file) tries to lock 1000.
+                   zan::FileHandle other = zan::kNoFileHandle;
+                   ASSERT_TRUE(zan::DbOpen(&other, "CHART.DAT", zan::OpenMode::kShared));
+                   zan::AccountRecord r = Account("1000", "");
+                   other_copy_read = zan::DbGet(other, zan::GetOp::kEqual, zan::kLockBias, 0, r);
+                   other_status = zan::DbLastStatus(other);
+                   zan::DbClose(&other);
+                   Click("Exit");
+                 },
+             });
+  EXPECT_GT(lines_known, 20u) << "the list fetched lines beyond the first twenty";
+  EXPECT_FALSE(other_copy_read);
+  EXPECT_EQ(other_status, 84);
 }
 
 }  // namespace
