@@ -83,7 +83,8 @@ BOOL init(HWND dialog, const chart_detail::BudgetRequest* request) {
     ShowItem(dialog, kFirstDate + i, shown);
     ShowItem(dialog, kFirstAmount + i, shown);
     if (shown == Visibility::kHidden) continue;
-    const Date end = have_ledger ? GetGeneralDate(ledger, ledger::PeriodEnd(chart::kFirstCurrentPeriodSlot - 1 + i)) : Date{};
+    const int period = chart::kFirstCurrentPeriodSlot - 1 + i;
+    const Date end = have_ledger ? GetGeneralDate(ledger, ledger::PeriodEnd(period)) : Date{};
     SetDlgItemText(dialog, kFirstDate + i, end == Date{} ? "" : LongDateText(end).c_str());
     SetDlgItemAmount(dialog, kFirstAmount + i, s->working[i - 1]);
   }

@@ -45,7 +45,9 @@ enum class Scan { kUnused, kUsed, kFailed };
 
 Scan scan_journal(const std::string& account) {
   WORD& slot = App().data_file_handles[static_cast<int>(DataFile::kJournal)];
-  if (slot == kNoFileHandle && !DbOpen(&slot, DataFileName(DataFile::kJournal), OpenMode::kShared)) return Scan::kFailed;
+  if (slot == kNoFileHandle && !DbOpen(&slot, DataFileName(DataFile::kJournal), OpenMode::kShared)) {
+    return Scan::kFailed;
+  }
   JournalEntry entry;
   bool read = DbGet(slot, GetOp::kFirst, kNoLock, 0, entry.bytes);
   while (read) {

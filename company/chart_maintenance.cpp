@@ -83,9 +83,13 @@ std::string item_text(HWND dialog, int item, int length) {
   return buffer;
 }
 
+// The number as the driver reads it: blanks around it removed, so that the record
+// written is always the one read and selected in the list (an update cannot change the
+// key, and an insert under " 100" would not be the "100" the user was shown).
 std::string typed_number(HWND dialog) {
   std::string number = item_text(dialog, kNumberControl, kAccountNumberLength);
   number.erase(number.find_last_not_of(' ') + 1);
+  number.erase(0, number.find_first_not_of(' '));
   return number;
 }
 
@@ -285,7 +289,8 @@ bool CHART_CHARTCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* b
     case MaintenanceStep::kTake: zan::take(dialog, r); return true;
     case MaintenanceStep::kModified: return zan::modified(b, dialog, r);
     case MaintenanceStep::kCommand:
-      if (static_cast<int>(wParam) != zan::kBudgetsButton || HIWORD(static_cast<DWORD>(lParam)) != BN_CLICKED) return false;
+      if (static_cast<int>(wParam) != zan::kBudgetsButton) return false;
+      if (HIWORD(static_cast<DWORD>(lParam)) != BN_CLICKED) return false;
       zan::run_budgets(b, dialog, r);
       return true;
     default:

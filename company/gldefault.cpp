@@ -59,7 +59,8 @@ bool EditRetainedEarnings(HWND owner) {
   (void)chart_detail::OpenChartFile();
   const int result = RunDialog(GetProgramInstance(), kRetainedEarningsDialog, owner, GLDEFAULT_EDITRETAINEDEARNINGS,
                                reinterpret_cast<LPARAM>(&record), kHelpRetainedEarnings);
-  const bool stored = WriteModuleDefaultsBack(record, result == 1 ? RecordChanged::kChanged : RecordChanged::kUnchanged);
+  const RecordChanged changed = result == 1 ? RecordChanged::kChanged : RecordChanged::kUnchanged;
+  const bool stored = WriteModuleDefaultsBack(record, changed);
   if (opened_here && chart != kNoFileHandle) DbClose(&chart);
   return result == 1 && stored;
 }

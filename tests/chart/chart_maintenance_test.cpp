@@ -36,6 +36,7 @@ TEST(ChartMaintenance, AccountsAddedAreListedInCharacterOrder) {
                  [&] { add_account("3900", "Retained earnings"); },
                  [&] { add_account("99", "Suspense"); },
                  [&] { add_account("100", "Petty cash"); },
+                 [&] { add_account("  200", "Bank"); },  // blanks around the number are dropped
                  [&] {
                    lines = Lines("13");
                    Snapshot("chart_maintenance");
@@ -45,7 +46,7 @@ TEST(ChartMaintenance, AccountsAddedAreListedInCharacterOrder) {
              });
   EXPECT_EQ(caption, "Chart of Accounts Maintenance");
   EXPECT_EQ(lines, (std::vector<std::string>{"100         Petty cash", "1000        Cash",
-                                            "3900        Retained earnings", "4000        Sales",
+                                            "200         Bank", "3900        Retained earnings", "4000        Sales",
                                             "99          Suspense"}));
   ASSERT_TRUE(cash_stored);
   EXPECT_EQ(zan::AccountDescription(cash.data()), "Cash");

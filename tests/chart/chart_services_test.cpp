@@ -60,7 +60,8 @@ TEST(AccountServices, ValidationAndDescriptionLookUpTheChart) {
                left_open = zan::App().data_file_handles[static_cast<int>(zan::DataFile::kChart)] != 0;
                invalid = zan::ValidateAccount("9999");
                // The description beside an account field, for what the user typed.
-               const HWND parent = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 40, 0, 0, GetProgramInstance(), nullptr);
+               const HWND parent =
+                   CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 40, 0, 0, GetProgramInstance(), nullptr);
                CreateWindow("EDIT", "", WS_CHILD, 0, 0, 80, 12, parent, 1, GetProgramInstance(), nullptr);
                CreateWindow("STATIC", "", WS_CHILD, 0, 20, 120, 12, parent, 2, GetProgramInstance(), nullptr);
                for (const char* typed : {"1000", "100  ", "", "9999", "10"}) {
