@@ -52,7 +52,8 @@ FileHandle OpenChartFile() {
 
 bool ValidateAccount(std::string_view number) {
   AccountRecord record{};
-  const Lookup found = look_up(number, record);
+  // A longer text is no account number, even when its first ten characters are one.
+  const Lookup found = number.size() > kAccountNumberLength ? Lookup::kNotFound : look_up(number, record);
   if (found == Lookup::kFound) return true;
   if (found == Lookup::kNotFound) ShowMessageText(Msg(2203), number);
   return false;

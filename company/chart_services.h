@@ -15,7 +15,7 @@
 
 namespace zan {
 
-// True when CHART.DAT holds `number` (at most 10 characters are looked up). Otherwise
+// True when CHART.DAT holds `number` (a text of more than 10 characters never is one). Otherwise
 // message 2203 names the number ("[$$$] is not a legal general ledger account."); a file
 // that cannot be opened or read has been reported by the data-access layer instead.
 [[nodiscard]] bool ValidateAccount(std::string_view number);

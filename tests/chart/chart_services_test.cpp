@@ -52,13 +52,13 @@ TEST(AccountBalance, SumsTheNetChangesThroughThePeriod) {
 TEST(AccountServices, ValidationAndDescriptionLookUpTheChart) {
   zan::testing::ShellRun run;
   Company company;
-  company.accounts = {Account("1000", "Cash"), Account("100", "Petty cash")};
+  company.accounts = {Account("1000", "Cash"), Account("100", "Petty cash"), Account("1000000000", "Ten")};
   bool valid = false, invalid = true, left_open = false;
   std::vector<std::pair<std::string, bool>> shown;
   RunCommand(&run, company, 0, {[&] {
                valid = zan::ValidateAccount("1000");
                left_open = zan::App().data_file_handles[static_cast<int>(zan::DataFile::kChart)] != 0;
-               invalid = zan::ValidateAccount("9999");
+               invalid = zan::ValidateAccount("9999") || zan::ValidateAccount("10000000000");
                // The description beside an account field, for what the user typed.
                const HWND parent =
                    CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 40, 0, 0, GetProgramInstance(), nullptr);
@@ -76,8 +76,9 @@ TEST(AccountServices, ValidationAndDescriptionLookUpTheChart) {
   EXPECT_TRUE(valid);
   EXPECT_TRUE(left_open) << "validation leaves CHART.DAT open for the command";
   EXPECT_FALSE(invalid);
-  ASSERT_EQ(run.boxes.size(), 1u);
+  ASSERT_EQ(run.boxes.size(), 2u);
   EXPECT_EQ(run.boxes[0].text, "[9999] is not a legal general ledger account.");
+  EXPECT_EQ(run.boxes[1].text, "[10000000000] is not a legal general ledger account.");
   EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
                        {"Cash", true}, {"Petty cash", true}, {"<Undefined>", false}, {"<Undefined>", false},
                        {"<Undefined>", false}}));
