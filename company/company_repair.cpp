@@ -21,11 +21,16 @@
 #include "statements/glrptgen.h"
 #include "storage/pre_image.h"
 #include "storage/recmgr_status.h"
+#include "platform/win/dialog.h"
 #include "ui/progress.h"
 
 namespace zan {
 
 namespace repair {
+
+namespace {
+constexpr int kProgressTextItem = 5;  // the progress box's line above its scale
+}  // namespace
 
 FileNames NamesOf(std::string_view stem) {
   const std::string s(stem);
@@ -50,10 +55,12 @@ void ShowReindexing(RepairPass& pass, uint32_t count, std::string_view data_name
   std::string text = LoadText(Msg(5100));
   PutNumber(text, static_cast<long>(count));
   PutText(text, data_name);
-  // A box per file, so that its bar runs from 0% to 100% over this file's records.
+  // A box per file, so that its bar runs from 0% to 100% over this file's records. The
+  // box is titled by the operation ("Repair"); the line above the bar names the file.
   if (pass.box != 0) CloseProgressBox(pass.box);
-  pass.box = OpenProgressBox(pass.owner, text, static_cast<long>(count), CancelAllowed::kYes,
-                             ProgressKind::kProgress);
+  pass.box = OpenProgressBox(pass.owner, LoadText(Msg(1807)), static_cast<long>(count),
+                             CancelAllowed::kYes, ProgressKind::kProgress);
+  if (pass.box != 0) SetDlgItemText(pass.box, kProgressTextItem, text.c_str());
 }
 
 bool AdvanceRepair(RepairPass& pass) {
