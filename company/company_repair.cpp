@@ -18,10 +18,10 @@
 #include "payroll/prfiler.h"
 #include "payroll/taxtable.h"
 #include "platform/dos/dos.h"
+#include "platform/win/dialog.h"
 #include "statements/glrptgen.h"
 #include "storage/pre_image.h"
 #include "storage/recmgr_status.h"
-#include "platform/win/dialog.h"
 #include "ui/progress.h"
 
 namespace zan {
@@ -136,7 +136,8 @@ constexpr std::array<FileRebuild, 10> kFileRebuilds{{
     {"SUPPJRNL", supplement::kRecordLength, 0, CreateSupplementFile},
 }};
 
-// Steps 3 to 7 for a file whose old and new copies are open.
+// Every record of the old copy, in physical order, into the new file; a failed insert or
+// read is reported with the record's number and ends the file.
 void copy_records(const FileRebuild& file, const repair::FileNames& names, FileHandle old_file,
                   FileHandle new_file, RepairPass& pass) {
   const uint32_t count = DbRecordCount(old_file);
