@@ -41,6 +41,24 @@ void DeleteIfPresent(const std::string& name) {
   if (dos::FileExists(name)) (void)dos::Delete(name);
 }
 
+bool InUseElsewhere(const std::string& data_name, RepairPass& pass) {
+  // Probed below the record manager, so that a damaged file (what the repair is for)
+  // shows nothing here; only a sharing conflict counts.
+  for (;;) {
+    dos::DosHandle probe = 0;
+    const dos::DosError e = dos::Open(data_name, dos::kOpenReadWriteDenyAll, &probe);
+    if (!dos::Failed(e)) {
+      (void)dos::Close(probe);
+      return false;
+    }
+    if (e != dos::DosError::kAccessDenied) return false;
+    if (ShowMessageText(Msg(20085), data_name) != IDRETRY) break;
+  }
+  pass.error = true;
+  pass.abort = true;
+  return true;
+}
+
 void MoveToOld(const FileNames& names) {
   // NAME.PRE still holding pre-images means an operation on NAME.DAT was cut short: they
   // are put back first, as any open of the file would, so that the copy read is whole.
@@ -160,6 +178,7 @@ void copy_records(const FileRebuild& file, const repair::FileNames& names, FileH
 }
 
 void rebuild_file(const FileRebuild& file, const repair::FileNames& names, RepairPass& pass) {
+  if (repair::InUseElsewhere(names.data, pass)) return;
   repair::MoveToOld(names);
   (void)file.create();
 

@@ -197,6 +197,24 @@ TEST_F(RepairTest, AFileMissingBesideAnOldCopyIsRebuiltFromThatCopy) {
   EXPECT_FALSE(Exists("VENDOR.OLD"));
 }
 
+// Another program copy has the chart open: moving it aside would lose what that copy
+// writes, so the pass stops there once the user gives up waiting.
+TEST_F(RepairTest, AFileInUseByAnotherCopyStopsThePassBeforeItIsMoved) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, " 1000"));
+  FileHandle other = kNoFileHandle;
+  ASSERT_TRUE(DbOpen(&other, "CHART.DAT", OpenMode::kShared));
+  answers_ = {IDRETRY, IDCANCEL};
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kAborted);
+
+  const std::string in_use = "File 'CHART.DAT' is currently in use.  Please try again when it is available.";
+  EXPECT_EQ(texts_, (std::vector<std::string>{in_use, in_use}));
+  DbClose(&other);
+  EXPECT_FALSE(Exists("CHART.OLD"));
+  EXPECT_EQ(KeyText(Records("CHART.DAT", kChartRecordSize).at(0), 11), " 1000");
+  EXPECT_FALSE(Exists("CUSTOMER.OLD"));
+}
+
 // The second insert was cut short by a crash: its pre-images are put back before the
 // file is read, so that the rebuilt chart holds what the file held before it.
 TEST_F(RepairTest, AnOperationCutShortIsPutBackBeforeTheFileIsRead) {
