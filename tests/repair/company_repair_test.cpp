@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/repair/repair_fixture.h"
+#include "tests/support/robot_steps.h"
 
 namespace zan::testing {
 namespace {
@@ -195,6 +196,21 @@ TEST_F(RepairTest, AFileMissingBesideAnOldCopyIsRebuiltFromThatCopy) {
   EXPECT_TRUE(texts_.empty());
   EXPECT_EQ(Records("VENDOR.DAT", kVendorRecordSize).size(), 1u);
   EXPECT_FALSE(Exists("VENDOR.OLD"));
+}
+
+// The user presses Cancel in the progress box while the first file is read: that file
+// keeps its .OLD copy and no later file is touched.
+TEST_F(RepairTest, CancelInTheProgressBoxStopsThePass) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, " 1000"));
+  const Bytes chart = FileBytes("CHART.DAT");
+  ui_test::PressKey(VK_SPACE, ' ');  // reaches the box's focused Cancel button once it is up
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kAborted);
+
+  EXPECT_TRUE(texts_.empty());
+  EXPECT_TRUE(Exists("GENERAL.OLD"));
+  EXPECT_EQ(FileBytes("CHART.DAT"), chart);
+  EXPECT_FALSE(Exists("CHART.OLD"));
 }
 
 // Another program copy has the chart open: moving it aside would lose what that copy
