@@ -10,6 +10,7 @@ namespace zan {
 
 enum HelpContext : uint16_t {
   kHelpAbout = 0,                     // the About box: no topic (message 600)
+  kHelpRepairCompany = 0,             // the company chooser for Repair: no topic
   kHelpNoCompany = 1,                 // main window, no company open
   kHelpCompanyOpen = 2,               // main window with a company open
   kHelpOpenCompany = 3,               // the company chooser for Open
