@@ -39,6 +39,7 @@ struct Typist {
   std::string token;
   std::vector<double> latencies_ms;
   std::atomic<bool> done{false};
+  int scale = 1;  // device pixels per desktop pixel the page asks for
   std::string error;
 
   void Run() {
@@ -53,7 +54,7 @@ struct Typist {
       }));
       ws.handshake("127.0.0.1:" + port, "/ws?token=" + token);
       ws.text(true);
-      ws.write(asio::buffer(std::string("sz 800 600")));
+      ws.write(asio::buffer("sz 800 600 " + std::to_string(scale)));
       beast::flat_buffer buffer;
       auto next_frame = [&] {
         while (true) {
@@ -118,6 +119,7 @@ void BM_KeyToFrame(benchmark::State& state) {
 
   for (auto _ : state) {
     Typist typist;
+    typist.scale = static_cast<int>(state.range(0));
     const std::size_t colon = address.rfind(':');
     const std::size_t slash = address.find('/', colon);
     typist.port = address.substr(colon + 1, slash - colon - 1);
@@ -144,13 +146,14 @@ void BM_KeyToFrame(benchmark::State& state) {
     state.counters["median_ms"] = median;
     state.counters["p95_ms"] = p95;
     state.counters["max_ms"] = sorted.back();
-    std::printf("key to frame over %zu keystrokes: median %.3f ms, p95 %.3f ms, max %.3f ms\n", sorted.size(), median,
-                p95, sorted.back());
+    std::printf("key to frame over %zu keystrokes at scale %d: median %.3f ms, p95 %.3f ms, max %.3f ms\n",
+                sorted.size(), typist.scale, median, p95, sorted.back());
   }
   DestroyWindow(frame);
   zan::web::StopWebDisplay();
 }
-BENCHMARK(BM_KeyToFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// At scale 1 and at 2 (a high-density screen: four times the pixels to compose and send).
+BENCHMARK(BM_KeyToFrame)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

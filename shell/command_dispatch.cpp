@@ -1,13 +1,22 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/chart_services.h"
 #include "company/company.h"
+#include "company/company_repair.h"
+#include "company/customer.h"
+#include "company/general_dialogs.h"
+#include "company/gldefault.h"
+#include "company/line_item.h"
+#include "company/periods.h"
+#include "company/vendor.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
-#include "ui/dialog_driver.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
+#include "storage/data_access.h"
+#include "ui/dialog_driver.h"
 
 namespace zan {
 
@@ -26,7 +35,35 @@ void run_about_box(HWND main_window) {
 void run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
-  ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+  switch (ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem)) {
+    case 270:
+      EditRetainedEarnings(main_window);
+      break;
+    case 271:
+      (void)EditReceivablesDefaults(main_window);
+      break;
+    case 272:
+      (void)EditPayablesDefaults(main_window);
+      break;
+    case 273:
+      (void)EditPayrollFields(main_window);
+      break;
+    case 274:
+      (void)EditW2Boxes(main_window);
+      break;
+    case kCmdGlobalOptions:
+      if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
+      break;
+    default:
+      break;
+  }
+}
+
+// Opens a master file into its handle slot (the maintenance works on the open file);
+// a failure has been shown by the data-access layer.
+bool open_master_file(DataFile file) {
+  WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+  return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
 }
 
 }  // namespace
@@ -47,6 +84,9 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdDeleteCompany:
       DeleteCompany();
       break;
+    case kCmdRepairCompany:
+      RepairCompany();
+      break;
     case kCmdModifyCompany:
       ModifyCompanyRecord();
       break;
@@ -59,8 +99,23 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdGlobalOptions:
       if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
       break;
+    case kCmdChartOfAccounts:
+      RunChartMaintenance(main_window, "");
+      break;
     case kCmdDefaults:
       run_defaults_chooser(main_window);
+      break;
+    case kCmdAccountingPeriods:
+      (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
+      break;
+    case kCmdCustomers:
+      if (open_master_file(DataFile::kCustomer)) RunCustomerMaintenance(main_window, "");
+      break;
+    case kCmdLineItems:
+      if (open_master_file(DataFile::kLineItem)) RunLineItemMaintenance(main_window, "");
+      break;
+    case kCmdVendors:
+      if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
       break;
     default:
       break;

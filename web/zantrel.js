@@ -96,33 +96,35 @@
   // ---- Frames ----------------------------------------------------------------------------
 
   function drawFrame(buffer) {
-    const header = new DataView(buffer, 0, 24);
-    const [x, y, , , desktopWidth, desktopHeight] = [0, 4, 8, 12, 16, 20].map((o) => header.getUint32(o, true));
-    const image = new Blob([new Uint8Array(buffer, 24)], { type: 'image/png' });
+    // Seven numbers, then the PNG: position, size, the desktop's size in device pixels,
+    // and the device pixels per desktop pixel the program drew at.
+    const header = new DataView(buffer, 0, 28);
+    const [x, y, , , desktopWidth, desktopHeight, scale] =
+      [0, 4, 8, 12, 16, 20, 24].map((o) => header.getUint32(o, true));
+    const image = new Blob([new Uint8Array(buffer, 28)], { type: 'image/png' });
     // Decoding is asynchronous; the chain keeps the frames in the order they came.
     frames = frames.then(() => createImageBitmap(image)).then((bitmap) => {
       if (canvas.width !== desktopWidth || canvas.height !== desktopHeight) {
         canvas.width = desktopWidth;
         canvas.height = desktopHeight;
-        canvas.style.width = `${desktopWidth}px`;
-        canvas.style.height = `${desktopHeight}px`;
+        canvas.style.width = `${desktopWidth / scale}px`;
+        canvas.style.height = `${desktopHeight / scale}px`;
       }
       context.drawImage(bitmap, x, y);
       bitmap.close();
     }).catch(() => {});
   }
 
-  // The desktop is drawn one image pixel per CSS pixel; on screens with a whole-number
-  // device-pixel ratio the pixels are enlarged without smoothing, so text stays crisp.
-  function applyPixelRatio() {
-    const ratio = window.devicePixelRatio || 1;
-    canvas.classList.toggle('pixelated', ratio >= 2 && Number.isInteger(ratio));
+  // The program draws the desktop at the screen's device-pixel ratio, rounded to a whole
+  // number from 1 to 3, so text is sharp on high-density screens; a ratio between whole
+  // numbers is met by the browser scaling the canvas slightly.
+  function pixelScale() {
+    return Math.min(3, Math.max(1, Math.round(window.devicePixelRatio || 1)));
   }
 
   let sizeTimer = 0;
   function sendSize() {
-    applyPixelRatio();
-    send(`sz ${Math.max(1, window.innerWidth)} ${Math.max(1, window.innerHeight)}`);
+    send(`sz ${Math.max(1, window.innerWidth)} ${Math.max(1, window.innerHeight)} ${pixelScale()}`);
   }
   window.addEventListener('resize', () => {
     clearTimeout(sizeTimer);
@@ -429,6 +431,5 @@
     documents.append(box);
   }
 
-  applyPixelRatio();
   connect();
 })();

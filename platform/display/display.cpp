@@ -48,6 +48,8 @@ TopLevelEnumerator SetTopLevelEnumerator(TopLevelEnumerator enumerator) {
 }
 
 void ComposeDesktop(_cairo_surface* target, const RECT& area) {
+  // `target` carries the frame scale as its device scale (see WriteWindowPng), so frames
+  // are copied pixel for pixel.
   if (target == nullptr) return;
   const POINT size = GetDesktopSize();
   const RECT clip = zan::gdi::IntersectRects(area, RECT{0, 0, size.x, size.y});
@@ -67,6 +69,7 @@ void ComposeDesktop(_cairo_surface* target, const RECT& area) {
       cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
       cairo_clip(cr);
       cairo_set_source_surface(cr, frame, r.left, r.top);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
       cairo_paint(cr);
       cairo_restore(cr);
     }
@@ -79,7 +82,9 @@ bool WriteWindowPng(HWND hwnd, const std::string& path) {
   cairo_surface_t* image = nullptr;
   if (hwnd == 0) {
     const POINT size = GetDesktopSize();
-    image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    const int scale = FrameScale();
+    image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x * scale, size.y * scale);
+    cairo_surface_set_device_scale(image, scale, scale);
     ComposeDesktop(image, RECT{0, 0, size.x, size.y});
   } else {
     cairo_surface_t* frame = GetWindowFrame(hwnd);

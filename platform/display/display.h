@@ -22,6 +22,7 @@ struct InputEvent {
   char character = 0;       // Char (Windows-1252); a KeyDown may carry the character it types
   Button button = Button::None;
   int x = 0, y = 0;         // screen (desktop) pixels; Resize: new width and height
+  int scale = 0;            // Resize: device pixels per desktop pixel wanted (0 = as it is)
   int wheel_delta = 0;      // 120 per notch, positive away from the user
   bool shift = false, control = false, alt = false;
   DWORD time = 0;           // milliseconds; 0 = now. Double clicks are judged by these times.

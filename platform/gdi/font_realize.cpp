@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -173,7 +174,30 @@ std::unique_ptr<RealizedFont> BuildAt(const FontRequest& request, const FaceFile
 
 }  // namespace
 
+_cairo_scaled_font* RealizedFont::ForSurfaceScale(int surface_scale) const {
+  if (surface_scale <= 1 || surface_scale >= static_cast<int>(std::size(surface_scaled_)) || scaled == nullptr) {
+    return scaled;
+  }
+  cairo_scaled_font_t*& made = surface_scaled_[surface_scale];
+  if (made == nullptr) {
+    cairo_matrix_t font_matrix, ctm;
+    cairo_scaled_font_get_font_matrix(scaled, &font_matrix);
+    cairo_scaled_font_get_ctm(scaled, &ctm);
+    cairo_matrix_scale(&ctm, surface_scale, surface_scale);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(scaled, options);
+    // The advances are the 1x metrics; the finer glyphs must not move them.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    made = cairo_scaled_font_create(cairo_scaled_font_get_font_face(scaled), &font_matrix, &ctm, options);
+    cairo_font_options_destroy(options);
+  }
+  return made;
+}
+
 RealizedFont::~RealizedFont() {
+  for (cairo_scaled_font_t* made : surface_scaled_) {
+    if (made != nullptr) cairo_scaled_font_destroy(made);
+  }
   if (scaled != nullptr) cairo_scaled_font_destroy(scaled);
 }
 

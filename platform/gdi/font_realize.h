@@ -47,6 +47,14 @@ struct RealizedFont {
   bool strikeout = false;
 
   int Width(const char* text, int count) const;
+
+  // The same font for drawing into a surface of `surface_scale` device pixels per unit
+  // (a frame of a high-density screen): glyphs rendered at that detail, placed where the
+  // metrics above say, so text measures the same at every scale. Made on first use.
+  _cairo_scaled_font* ForSurfaceScale(int surface_scale) const;
+
+ private:
+  mutable _cairo_scaled_font* surface_scaled_[4] = {};
 };
 
 // Shared and cached: asking twice for the same font answers the same object.

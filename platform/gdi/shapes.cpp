@@ -79,8 +79,13 @@ void XorPixels(Dc& dc, const RECT& area, COLORREF color, XorShape shape) {
   cairo_surface_flush(dc.surface);
   unsigned char* data = cairo_image_surface_get_data(dc.surface);
   const int stride = cairo_image_surface_get_stride(dc.surface);
-  const int width = cairo_image_surface_get_width(dc.surface);
-  const int height = cairo_image_surface_get_height(dc.surface);
+  // The clip and the shape are in window pixels; a frame drawn at a higher scale has
+  // `scale` x `scale` device pixels for each, and all of them are xored.
+  double scale_x = 1, scale_y = 1;
+  cairo_surface_get_device_scale(dc.surface, &scale_x, &scale_y);
+  const int scale = static_cast<int>(scale_x);
+  const int width = cairo_image_surface_get_width(dc.surface) / scale;
+  const int height = cairo_image_surface_get_height(dc.surface) / scale;
   const int dx = static_cast<int>(dc.device_matrix.x0);
   const int dy = static_cast<int>(dc.device_matrix.y0);
   Region region = EffectiveClip(dc);
@@ -89,17 +94,20 @@ void XorPixels(Dc& dc, const RECT& area, COLORREF color, XorShape shape) {
   region.IntersectRect(RECT{0, 0, width, height});
   const RECT frame = OffsetRectBy(area, dx, dy);
   for (const RECT& r : region.rects()) {
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = r.top * scale; y < r.bottom * scale; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-      for (int x = r.left; x < r.right; ++x) {
+      const int wy = y / scale;
+      for (int x = r.left * scale; x < r.right * scale; ++x) {
+        const int wx = x / scale;
         if (shape == XorShape::DottedFrame) {
-          const bool edge = y == frame.top || y == frame.bottom - 1 || x == frame.left || x == frame.right - 1;
-          if (!edge || ((x + y) & 1) != 0) continue;
+          const bool edge = wy == frame.top || wy == frame.bottom - 1 || wx == frame.left || wx == frame.right - 1;
+          if (!edge || ((wx + wy) & 1) != 0) continue;
         }
         row[x] ^= bits;
       }
     }
-    cairo_surface_mark_dirty_rectangle(dc.surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_surface_mark_dirty_rectangle(dc.surface, r.left * scale, r.top * scale, (r.right - r.left) * scale,
+                                       (r.bottom - r.top) * scale);
   }
 }
 
@@ -242,6 +250,8 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!PrepareToDraw(*dc)) return TRUE;
   cairo_save(dc->cr);
   cairo_set_source_surface(dc->cr, object->icon_image.get(), at.x, at.y);
+  // Icons are pixel art: on a frame of a higher scale each pixel becomes a square.
+  cairo_pattern_set_filter(cairo_get_source(dc->cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(dc->cr, at.x, at.y, object->icon_width, object->icon_height);
   cairo_fill(dc->cr);
   cairo_restore(dc->cr);

@@ -14,6 +14,12 @@
 // own reference to the surface, so a frame resized or destroyed while a DC is still out
 // only makes that DC draw into an image nobody shows.
 //
+// Frames are drawn at the frame scale: a frame of W x H window pixels is an image of
+// (W * scale) x (H * scale) device pixels with that cairo device scale, so everything drawn
+// into it keeps window-pixel coordinates while text and lines get the detail of a
+// high-density screen. The scale is 1 unless a display asks for more; every size and
+// position in this interface is in window pixels.
+//
 // All of this runs on the message-loop thread.
 #pragma once
 #include <vector>
@@ -29,6 +35,16 @@ struct _cairo_surface;
 // with the dialog face colour. False when `hwnd` has no frame or memory ran out.
 [[nodiscard]] bool ResizeWindowFrame(HWND hwnd, int width, int height);
 void DestroyWindowFrame(HWND hwnd);
+
+constexpr int kMaxFrameScale = 3;
+// Device pixels per window pixel of every frame (1 to kMaxFrameScale).
+int FrameScale();
+// Makes every frame anew at `scale` (clamped to 1..kMaxFrameScale), filled with the face
+// colour: the caller repaints every window. Answers whether the scale changed.
+[[nodiscard]] bool SetFrameScale(int scale);
+// The size of an image surface in window pixels (its pixel size over its device scale).
+int SurfaceWidth(_cairo_surface* surface);
+int SurfaceHeight(_cairo_surface* surface);
 // GetWindowFrame(HWND) is declared in platform/display/display.h.
 
 struct FrameDcArea {

@@ -38,7 +38,9 @@ void DrawRun(Dc& dc, const RealizedFont& font, const TextRun& run) {
   }
   SetSourceColor(cr, dc.attributes.text_color);
   if (!glyphs.empty()) {
-    cairo_set_scaled_font(cr, font.scaled);
+    double scale = 1, unused = 1;
+    cairo_surface_get_device_scale(dc.surface, &scale, &unused);
+    cairo_set_scaled_font(cr, font.ForSurfaceScale(static_cast<int>(scale)));
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   }
   auto bar = [&](int left, int right, int top, int thickness) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/input_routing.h"
+#include "platform/gdi/surface.h"
 #include "platform/win/window_record.h"
 
 namespace zan::win {
@@ -223,6 +224,7 @@ bool RouteInputEvent(const InputEvent& event, MSG* out) {
     }
     case InputEvent::Kind::Resize: {
       SetDesktopSize(event.x, event.y);
+      if (event.scale > 0 && SetFrameScale(event.scale)) RepaintAllWindows();
       // Maximised windows follow the desktop.
       const POINT size = GetDesktopSize();
       std::vector<HWND> tops = DesktopRecord().children;

@@ -99,6 +99,17 @@ void ResizeFrame(Window& w) {
 
 void ReleaseFrame(Window& w) { DestroyWindowFrame(w.hwnd); }
 
+void RepaintAllWindows() {
+  std::vector<HWND> tops = DesktopRecord().children;
+  for (HWND top : tops) {
+    if (Window* w = FindWindowRecord(top)) {
+      InvalidateNonClient(*w);
+      InvalidateWindowArea(*w, nullptr, true);
+      MarkFrameChanged(top);
+    }
+  }
+}
+
 void InstallTopLevelEnumerator() {
   SetTopLevelEnumerator([] {
     std::vector<TopLevelPlacement> placements;

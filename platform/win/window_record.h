@@ -124,6 +124,8 @@ void MarkFrameChanged(HWND top_level);  // tells the display that a frame's pixe
 void ReportDesktopArea(const RECT& screen_area);
 void ResizeFrame(Window& top_level);
 void ReleaseFrame(Window& top_level);
+// After the frames were made anew (a new frame scale): every window paints itself again.
+void RepaintAllWindows();
 // Lets ComposeDesktop find the visible top-level windows (once, with the window table).
 void InstallTopLevelEnumerator();
 // The first window (in paint order: top-level windows top first, parents before

@@ -145,15 +145,31 @@ async function main() {
   await box.waitFor({ state: 'detached', timeout: 5000 });
   check(true, 'Enter closes the About box');
 
-  // A second tab is told the program is in use, and may take it over.
-  const second = await context.newPage();
-  await second.goto(`${origin}/`);
+  // A second tab, on a high-density screen, is told the program is in use, and may take
+  // it over; it then gets the desktop drawn at its device-pixel ratio.
+  const sharpContext = await browser.newContext({ viewport: { width: 1024, height: 700 }, deviceScaleFactor: 2 });
+  const second = await sharpContext.newPage();
+  second.on('pageerror', (e) => errors.push(e.message));
+  await second.goto(url);
   const notice = second.locator('#notice-text');
   check(await waitForText(notice, 'in use in another tab'), 'a second tab is told the program is in use');
   await second.getByRole('button', { name: 'Use it here' }).click();
   check(await waitForText(page.locator('#notice-text'), 'taken over'), 'the first tab shows it was taken over');
   await second.getByRole('menuitem', { name: 'File', exact: true }).waitFor({ state: 'attached', timeout: 5000 });
   check(true, 'the second tab drives the program');
+  let canvasSize = [];
+  for (let i = 0; i < 100; ++i) {
+    canvasSize = await second.evaluate(() => {
+      const c = document.getElementById('screen');
+      return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+    });
+    if (canvasSize[0] === 2048) break;
+    await second.waitForTimeout(50);
+  }
+  check(canvasSize[0] === 2048 && canvasSize[1] === 1400 && canvasSize[2] === 1024 && canvasSize[3] === 700,
+    `the desktop is drawn at the device-pixel ratio (${canvasSize.join(' x ')})`);
+  await second.waitForTimeout(200);
+  await second.screenshot({ path: path.join(outputDir, 'high-density.png') });
 
   // The refusals, each from outside the page.
   const host = new URL(url).host;

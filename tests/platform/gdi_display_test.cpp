@@ -25,7 +25,7 @@ uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
 void Paint(HWND top, COLORREF color) {
   FrameDcArea area;
   cairo_surface_t* frame = GetWindowFrame(top);
-  area.clip = RECT{0, 0, cairo_image_surface_get_width(frame), cairo_image_surface_get_height(frame)};
+  area.clip = RECT{0, 0, SurfaceWidth(frame), SurfaceHeight(frame)};
   const HDC hdc = CreateFrameDC(top, top, area);
   const HBRUSH brush = CreateSolidBrush(color);
   FillRect(hdc, &area.clip, brush);
@@ -178,6 +178,56 @@ TEST(GdiFrames, ResizeKeepsPixelsAndScrollMovesThem) {
   DestroyWindowFrame(top);
   EXPECT_FALSE(ResizeWindowFrame(top, 5, 5));
   EXPECT_EQ(CreateFrameDC(top, top, area), 0);
+}
+
+// A frame scale of 2 (a high-density screen): every window pixel is 2 x 2 device pixels,
+// drawing keeps window-pixel coordinates, text measures the same as at scale 1, and the
+// pixel operations (xor, scroll, compose) cover whole window pixels.
+TEST_F(DesktopFixture, AtFrameScaleTwoEveryWindowPixelIsFourDevicePixels) {
+  const HWND top = 0x7301;
+  ASSERT_TRUE(CreateWindowFrame(top, 40, 20));
+  FrameDcArea area;
+  area.clip = RECT{0, 0, 40, 20};
+  HDC hdc = CreateFrameDC(top, top, area);
+  POINT at_one{};
+  GetTextExtentPoint(hdc, "Account", 7, &at_one);
+  DeleteDC(hdc);
+
+  ASSERT_TRUE(SetFrameScale(2));
+  EXPECT_FALSE(SetFrameScale(2)) << "no change, nothing made anew";
+  cairo_surface_t* frame = GetWindowFrame(top);
+  EXPECT_EQ(cairo_image_surface_get_width(frame), 80);
+  EXPECT_EQ(SurfaceWidth(frame), 40);
+  hdc = CreateFrameDC(top, top, area);
+  POINT at_two{};
+  GetTextExtentPoint(hdc, "Account", 7, &at_two);
+  EXPECT_EQ(at_two.x, at_one.x) << "layout does not depend on the scale";
+  EXPECT_EQ(at_two.y, at_one.y);
+  RECT black{0, 0, 5, 20};
+  FillRect(hdc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  PatBlt(hdc, 10, 0, 1, 20, DSTINVERT);
+  DeleteDC(hdc);
+  EXPECT_EQ(PixelAt(frame, 9, 5), 0x000000u) << "window pixel 4 is device pixels 8 and 9";
+  EXPECT_EQ(PixelAt(frame, 10, 5), 0xF0F0F0u);
+  EXPECT_EQ(PixelAt(frame, 20, 5), 0x0F0F0Fu) << "an inverted column is two device pixels wide";
+  EXPECT_EQ(PixelAt(frame, 21, 5), 0x0F0F0Fu);
+  EXPECT_EQ(PixelAt(frame, 22, 5), 0xF0F0F0u);
+  ScrollWindowFrame(top, RECT{0, 0, 5, 20}, 30, 0, RECT{0, 0, 40, 20});
+  EXPECT_EQ(PixelAt(frame, 60, 5), 0x000000u) << "scrolled by 30 window pixels";
+  EXPECT_EQ(PixelAt(frame, 59, 5), 0xF0F0F0u);
+
+  // The other frames were made anew at the scale too; the desktop PNG has the detail.
+  EXPECT_EQ(cairo_image_surface_get_width(GetWindowFrame(kBottom)), 200);
+  const std::string path = TempPath("desktop2.png");
+  ASSERT_TRUE(WriteWindowPng(0, path));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(png), 400);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 300);
+  cairo_surface_destroy(png);
+  std::remove(path.c_str());
+  ASSERT_TRUE(SetFrameScale(1));
+  EXPECT_EQ(cairo_image_surface_get_width(GetWindowFrame(top)), 40);
+  DestroyWindowFrame(top);
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ void RunShell(ShellRun* run) {
   dos::ResetDrives();
   (void)dos::MapDrive('C', root.string());
 
-  SetMessageBoxPresenter([run](HWND, const std::string& text, const std::string&, UINT style) {
-    run->boxes.push_back({text, style});
+  SetMessageBoxPresenter([run](HWND, const std::string& text, const std::string& caption, UINT style) {
+    run->boxes.push_back({text, style, caption});
     if (run->answers.empty()) return DefaultMessageBoxAnswer(style);
     int answer = run->answers.front();
     run->answers.pop_front();

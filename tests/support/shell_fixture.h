@@ -18,6 +18,7 @@ namespace zan::testing {
 struct ShownBox {
   std::string text;
   UINT style;
+  std::string caption;
 };
 
 struct ShellRun {

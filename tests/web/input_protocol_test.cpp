@@ -54,10 +54,18 @@ TEST(WebInputProtocol, MessagesBecomeInputEvents) {
   }
 }
 
+TEST(WebInputProtocol, AResizeMayCarryThePagesPixelScale) {
+  const ClientMessage with = ParseClientMessage("sz 1280 720 2");
+  ASSERT_EQ(with.kind, ClientMessage::Kind::kInput);
+  EXPECT_EQ(with.events[0].x, 1280);
+  EXPECT_EQ(with.events[0].scale, 2);
+  EXPECT_EQ(ParseClientMessage("sz 1280 720").events.at(0).scale, 0) << "no scale: as it is";
+}
+
 TEST(WebInputProtocol, MalformedMessagesAreDropped) {
   for (const char* text : {"", "kd", "kd 65", "kd 65 97", "kd 65 97 0 extra", "kd 0 0 0", "kd 255 0 0", "kd 65 97 8",
                            "kd 65 -1 0", "kd 6x 97 0", "kd  65 97 0", "md 3 1 1 0", "mm 1 0", "mm 99999 1 0",
-                           "sz 0 100", "sz 100 100000", "wh 1 1 999999 0", "take now", "zz 1", "KD 65 97 0"}) {
+                           "sz 0 100", "sz 100 100000", "sz 100 100 0", "sz 100 100 4", "sz 100 100 2 1", "wh 1 1 999999 0", "take now", "zz 1", "KD 65 97 0"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ParseClientMessage(text).kind, ClientMessage::Kind::kInvalid);
   }

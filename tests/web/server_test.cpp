@@ -251,13 +251,13 @@ TEST_F(WebServerTest, FramesAndDocumentsGoToTheDrivingTab) {
   Socket s = OpenSocket("http://" + host_);
   s.ReadText();
   cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
-  server_->SendFrame(FrameHeader{10, 20, 3, 2, 800, 600}, pixels);
+  server_->SendFrame(FrameHeader{10, 20, 3, 2, 800, 600, 2}, pixels);
   cairo_surface_destroy(pixels);
   const std::string frame = s.Read();
   ASSERT_TRUE(s.ws->got_binary());
   ASSERT_GT(frame.size(), kFrameHeaderBytes + 8);
-  const unsigned char expected_header[] = {10, 0, 0, 0, 20, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 0x20, 3, 0, 0, 0x58, 2, 0, 0};
-  EXPECT_EQ(frame.substr(0, kFrameHeaderBytes), std::string(reinterpret_cast<const char*>(expected_header), 24));
+  const unsigned char expected_header[] = {10, 0, 0, 0, 20, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 0x20, 3, 0, 0, 0x58, 2, 0, 0, 2, 0, 0, 0};
+  EXPECT_EQ(frame.substr(0, kFrameHeaderBytes), std::string(reinterpret_cast<const char*>(expected_header), 28));
   EXPECT_EQ(frame.substr(kFrameHeaderBytes, 8), "\x89PNG\r\n\x1a\n");
 
   const std::string path = std::string(ZAN_BINARY_DIR) + "/web_server_test.pdf";

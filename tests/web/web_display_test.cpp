@@ -2,6 +2,7 @@
 // desktop on connect, a maximised window following the page's size, only the changed
 // pixels after a keystroke, and the window tree after changes.
 #include "platform/display/web/web_display.h"
+#include "platform/gdi/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ struct Page {
       if (ws->got_binary()) {
         const std::string m = beast::buffers_to_string(buffer.data());
         return FrameHeader{static_cast<int>(U32(m, 0)),  static_cast<int>(U32(m, 4)),  static_cast<int>(U32(m, 8)),
-                           static_cast<int>(U32(m, 12)), static_cast<int>(U32(m, 16)), static_cast<int>(U32(m, 20))};
+                           static_cast<int>(U32(m, 12)), static_cast<int>(U32(m, 16)), static_cast<int>(U32(m, 20)),
+                           static_cast<int>(U32(m, 24))};
       }
     }
   }
@@ -158,6 +160,30 @@ TEST(WebDisplay, ThePageGetsTheDesktopItsSizeAndOnlyWhatChanged) {
   ASSERT_EQ(failure, "");
   EXPECT_EQ(again.width, 640);
   EXPECT_EQ(again.height, 480);
+
+  // A high-density screen: the page asks for two device pixels per desktop pixel. The
+  // desktop keeps its size in desktop pixels; the frames come at twice the detail.
+  FrameHeader sharp, sharp_key;
+  RunWithPage(address, [&](Page& page) {
+    page.Send("sz 640 480 2");
+    do sharp = page.Frame(); while (sharp.scale != 2 || sharp.width != 1280);
+    page.Tree();
+    page.Send("kd 66 98 0");
+    page.Send("ku 66 0");
+    sharp_key = page.Frame();
+  }, &failure);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(sharp.desktop_width, 1280);
+  EXPECT_EQ(sharp.desktop_height, 960);
+  EXPECT_EQ(sharp.height, 960);
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.right - r.left, 640) << "windows keep their size in desktop pixels";
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "ab") << "input still reaches the program in desktop pixels";
+  EXPECT_EQ(sharp_key.scale, 2);
+  EXPECT_GE(sharp_key.x, edit_rect.left * 2);
+  EXPECT_LE(sharp_key.x + sharp_key.width, edit_rect.right * 2);
+  SetFrameScale(1);
 
   DestroyWindow(top);
   StopWebDisplay();

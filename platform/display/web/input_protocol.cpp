@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gdi/cp1252.h"
+#include "platform/gdi/surface.h"
 
 namespace zan::web {
 namespace {
@@ -114,6 +115,8 @@ ClientMessage ParseClientMessage(std::string_view text) {
   } else if (word == "sz") {
     e.kind = InputEvent::Kind::Resize;
     ok = NextInt(&text, 1, kMaxCoordinate, &e.x) && NextInt(&text, 1, kMaxCoordinate, &e.y);
+    // The page's device-pixel ratio, rounded; older pages send none.
+    if (ok && !text.empty()) ok = NextInt(&text, 1, kMaxFrameScale, &e.scale);
   }
   if (!ok || !text.empty()) return {};
   return Input({e});

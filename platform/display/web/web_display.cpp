@@ -1,4 +1,5 @@
 #include "platform/display/web/web_display.h"
+#include "platform/gdi/surface.h"
 
 #include <cairo.h>
 
@@ -124,15 +125,18 @@ class WebDisplay final : public Display {
     need_whole_.store(true);
   }
 
+  // The desktop is composed at the frame scale: `shown_`, the bands and the frame headers
+  // are in device pixels, which the page draws one to one on its canvas.
   void Flush() {
     last_flush_ = std::chrono::steady_clock::now();
     if (!server_->HasDriver()) return;
     const POINT size = GetDesktopSize();
+    const int scale = FrameScale();
     bool whole = need_whole_.exchange(false);
-    if (shown_ == nullptr || cairo_image_surface_get_width(shown_) != size.x ||
-        cairo_image_surface_get_height(shown_) != size.y) {
+    if (shown_ == nullptr || cairo_image_surface_get_width(shown_) != size.x * scale ||
+        cairo_image_surface_get_height(shown_) != size.y * scale) {
       if (shown_) cairo_surface_destroy(shown_);
-      shown_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+      shown_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x * scale, size.y * scale);
       whole = true;
     }
     if (whole) {
@@ -149,10 +153,13 @@ class WebDisplay final : public Display {
       need_whole_.store(true);
       return;
     }
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
+    const int width = (area.right - area.left) * scale;
+    const int height = (area.bottom - area.top) * scale;
+    const int left = area.left * scale;
+    const int top = area.top * scale;
     cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_set_device_offset(pixels, -area.left, -area.top);
+    cairo_surface_set_device_scale(pixels, scale, scale);
+    cairo_surface_set_device_offset(pixels, -left, -top);
     ComposeDesktop(pixels, area);
     cairo_surface_set_device_offset(pixels, 0, 0);
     cairo_surface_flush(pixels);
@@ -160,7 +167,7 @@ class WebDisplay final : public Display {
 
     const PixelView now{cairo_image_surface_get_data(pixels), cairo_image_surface_get_stride(pixels)};
     const int shown_stride = cairo_image_surface_get_stride(shown_);
-    uint8_t* shown_at = cairo_image_surface_get_data(shown_) + static_cast<std::ptrdiff_t>(area.top) * shown_stride + area.left * 4;
+    uint8_t* shown_at = cairo_image_surface_get_data(shown_) + static_cast<std::ptrdiff_t>(top) * shown_stride + left * 4;
     const std::vector<RECT> bands =
         whole ? std::vector<RECT>{RECT{0, 0, width, height}} : ChangedBands(now, PixelView{shown_at, shown_stride}, width, height);
     for (const RECT& band : bands) {
@@ -176,7 +183,8 @@ class WebDisplay final : public Display {
                     static_cast<std::size_t>(w) * 4);
       }
       cairo_surface_mark_dirty(part);
-      server_->SendFrame(FrameHeader{area.left + band.left, area.top + band.top, w, h, size.x, size.y}, part);
+      server_->SendFrame(FrameHeader{left + band.left, top + band.top, w, h, size.x * scale, size.y * scale, scale},
+                         part);
       cairo_surface_destroy(part);
     }
     cairo_surface_mark_dirty(shown_);

@@ -481,7 +481,8 @@ std::string EncodePng(_cairo_surface* pixels) {
 std::string EncodeFrame(const FrameHeader& header, const std::string& png) {
   std::string out;
   out.reserve(kFrameHeaderBytes + png.size());
-  for (int v : {header.x, header.y, header.width, header.height, header.desktop_width, header.desktop_height}) {
+  for (int v : {header.x, header.y, header.width, header.height, header.desktop_width, header.desktop_height,
+                header.scale}) {
     PutU32(&out, static_cast<uint32_t>(v));
   }
   out += png;

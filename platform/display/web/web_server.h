@@ -32,10 +32,12 @@ struct _cairo_surface;
 
 namespace zan::web {
 
+// A frame message: seven little-endian 32-bit numbers, then the PNG. Positions and sizes
+// are device pixels of the desktop image; `scale` is device pixels per desktop pixel.
 struct FrameHeader {
-  int x = 0, y = 0, width = 0, height = 0, desktop_width = 0, desktop_height = 0;
+  int x = 0, y = 0, width = 0, height = 0, desktop_width = 0, desktop_height = 0, scale = 1;
 };
-inline constexpr std::size_t kFrameHeaderBytes = 24;
+inline constexpr std::size_t kFrameHeaderBytes = 28;
 
 struct ServerCallbacks {
   // Input from the driving tab (already parsed; never kInvalid).
