@@ -1,6 +1,6 @@
 // File/New... as it reaches the disk: VERSION.TXT and the company record exactly as
 // written, and a making that fails half way leaving nothing behind, so that the same
-// short name can be used again.
+// short name can be used again. Modify over a company file that lost its record.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -103,6 +103,43 @@ TEST(CompanyMake, AFailedMakingRemovesWhatItMadeAndTheNameCanBeUsedAgain) {
   ASSERT_EQ(run.boxes.size(), 2u);
   EXPECT_EQ(run.boxes[0].text, "ERROR: Unable to create company");
   EXPECT_EQ(run.boxes[0].style, MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// A COMPANY.DAT that lost its one record: Modify takes the record entered and stores it.
+TEST(CompanyModify, AFileWithoutItsRecordGetsTheRecordEnteredAgain) {
+  ShellRun run;
+  run.answers = {IDNO};
+  std::string stored_name;
+  run.steps.push_back([] { PostMessage(App().main_window, WM_COMMAND, kCmdNewCompany, 0); });
+  run.steps.push_back([] { enter_company("Acme Tools Ltd", "acme"); });
+  run.steps.push_back([] {
+    FileHandle handle = kNoFileHandle;
+    CompanyRecord record{};
+    ASSERT_TRUE(DbOpen(&handle, "COMPANY.DAT", OpenMode::kShared));
+    ASSERT_TRUE(DbGet(handle, GetOp::kFirst, kLockBias, 0, record));
+    ASSERT_TRUE(DbDelete(handle));
+    DbClose(&handle);
+    PostMessage(App().main_window, WM_COMMAND, kCmdModifyCompany, 0);
+  });
+  run.steps.push_back([] {
+    HWND dialog = GetActiveWindow();
+    SetDlgItemText(dialog, kCompanyNameItem, "Acme Again");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  run.steps.push_back([&] {
+    char name[41];
+    EXPECT_TRUE(ReadCompanyField(kCompanyName, name, sizeof name));
+    stored_name = name;
+  });
+  RunShell(&run);
+  EXPECT_EQ(stored_name, "Acme Again");
+  EXPECT_EQ(run.boxes.size(), 1u) << "only the question after making the company";
 }
 
 }  // namespace
