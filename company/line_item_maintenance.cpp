@@ -122,6 +122,7 @@ bool erase(LineItemContext& ctx, MaintenanceBlock* b) {
   const std::string number = RecordText(ctx.record.data(), line_item::kNumber, kLineItemNumberSize);
   if (LineItemInSalesJournal(number)) {
     ShowMessageText(Msg(4402), number);
+    (void)DbUnlock(b->file_handle);  // the driver leaves the record after Erase either way
     return false;
   }
   LineItemRecord again{};
@@ -143,6 +144,10 @@ std::string LineItemListLine(const uint8_t* record) {
 }
 
 void RunLineItemMaintenance(HWND owner, std::string_view start_key) {
+  // Command 14 opened the file; a picker's "Edit" may come without it.
+  WORD& handle = DataFileHandle(DataFile::kLineItem);
+  const bool opened_here = handle == 0;
+  if (opened_here && !DbOpen(&handle, DataFileName(DataFile::kLineItem), OpenMode::kShared)) return;
   LineItemContext ctx;
   LineItemContext* address = &ctx;
   const std::string initial(start_key.substr(0, kNumberLength));
@@ -159,6 +164,7 @@ void RunLineItemMaintenance(HWND owner, std::string_view start_key) {
   setup.module_data = &address;
   setup.module_data_size = sizeof address;
   (void)RunMaintenanceDialog(setup);
+  if (opened_here) DbClose(&handle);
 }
 
 }  // namespace zan

@@ -276,7 +276,11 @@ bool save_new(PartyContext& ctx, MaintenanceBlock* b) {
 }
 
 bool erase(PartyContext& ctx, MaintenanceBlock* b) {
-  if (!PartyMayBeDeleted(*ctx.layout, ctx.record.data())) return false;
+  if (!PartyMayBeDeleted(*ctx.layout, ctx.record.data())) {
+    // The driver leaves the record after Erase either way: its lock goes with it.
+    (void)DbUnlock(b->file_handle);
+    return false;
+  }
   // The refusal checks may have let the list read other records through this handle:
   // the record to delete becomes the current one again.
   PartyRecord again{};
@@ -384,6 +388,10 @@ bool PartyCallback(MaintenanceStep step, MaintenanceBlock* b, HWND dialog, WPARA
 }
 
 void RunPartyMaintenance(const PartyLayout& layout, HWND owner, std::string_view start_key) {
+  // Command 11 / 18 opened the file; a picker's "Edit" may come without it.
+  WORD& handle = DataFileHandle(layout.file);
+  const bool opened_here = handle == 0;
+  if (opened_here && !DbOpen(&handle, DataFileName(layout.file), OpenMode::kShared)) return;
   PartyContext ctx;
   ctx.layout = &layout;
   PartyContext* address = &ctx;
@@ -401,6 +409,7 @@ void RunPartyMaintenance(const PartyLayout& layout, HWND owner, std::string_view
   setup.module_data = &address;
   setup.module_data_size = sizeof address;
   (void)RunMaintenanceDialog(setup);
+  if (opened_here) DbClose(&handle);
 }
 
 }  // namespace zan
