@@ -8,6 +8,7 @@
 #include "company/general_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
+#include "company/version_update.h"
 #include "foundation/messages.h"
 #include "foundation/today.h"
 #include "journal/journal_records.h"
@@ -159,8 +160,9 @@ bool OpenCompany() {
 
   bool checked = CheckCompanyOnOpening();
   CloseAllDataFiles();
-  // A successful check is followed by the update of the data version, which is not
-  // part of this build yet; its failure closes the company like a failed check.
+  // A successful check is followed by the update of the data version; its failure
+  // closes the company like a failed check.
+  if (checked) checked = UpdateDataVersion(app.main_window);
   if (!checked) {
     close_failed_open();
     return false;

@@ -19,6 +19,7 @@
 
 #include "company/general_records.h"
 #include "foundation/dates.h"
+#include "platform/win/win_types.h"
 
 namespace zan {
 
@@ -58,5 +59,31 @@ void SetPeriodDates(GeneralRecord& ledger, int p, Date first, Date last);
 // year has no table); for 1..27 within the
 // period's dates; for 28 and up, after the last date of period 14 + n.
 [[nodiscard]] bool DateInPeriod(const GeneralRecord& ledger, const Date& date, int period);
+
+// The period dates dialog 152. Reads the general-ledger record for change and writes it
+// back only when it ends with OK; answers whether it did.
+enum class PeriodDatesMode {
+  kMaintain = 1,
+  kNewCompany = 2,
+  kAfterFiscalClose = 3,
+  kAfterCalendarClose = 4
+};
+[[nodiscard]] bool RunPeriodDates(HWND parent, PeriodDatesMode mode);
+// The set-up of a new company's periods: the dialog in kNewCompany mode.
+[[nodiscard]] bool RunPeriodSetupForNewCompany(HWND parent);
+
+// Checking the journals for unposted entries (progress box 2606 over JOURNAL.DAT of the
+// current directory): clears the journal counters of `ledger` (running balances, unposted
+// counts, period masks, unposted flags) and counts every unposted entry again:
+//   - in its journal's unposted count, and for periods 15..27 in its journal's period
+//     mask (bit period - 14);
+//   - an entry of the current year before the current period lowers the current period
+//     to the earliest such period, and 5105 tells the user (once, with the period the
+//     company is now in);
+//   - an entry in the (final) current period sets its journal's unposted flag, and a
+//     general journal entry adds its amount to that journal's running balance.
+// False when JOURNAL.DAT cannot be read (the data-access layer has shown why); the
+// record is then left as it was.
+[[nodiscard]] bool CheckJournalsForUnpostedEntries(HWND parent, GeneralRecord& ledger);
 
 }  // namespace zan

@@ -1,17 +1,22 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include "company/chart_services.h"
 #include "company/company.h"
+#include "company/company_repair.h"
 #include "company/customer.h"
+#include "company/general_dialogs.h"
+#include "company/gldefault.h"
 #include "company/line_item.h"
+#include "company/periods.h"
 #include "company/vendor.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
-#include "ui/dialog_driver.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
 #include "storage/data_access.h"
+#include "ui/dialog_driver.h"
 
 namespace zan {
 
@@ -26,11 +31,13 @@ void run_about_box(HWND main_window) {
 }
 
 // The defaults chooser: title 240, items 270 ("General Ledger") to 275 ("Global
-// Options"). Each item's dialog belongs to its own module.
-void run_defaults_chooser(HWND main_window) {
+// Options"). Each item's dialog belongs to its own module. Answers the chosen item's
+// message number, 0 when cancelled.
+constexpr WORD kDefaultsGeneralLedger = 270;
+WORD run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
-  ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
+  return ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
 }
 
 // Opens a master file into its handle slot (the maintenance works on the open file);
@@ -38,6 +45,22 @@ void run_defaults_chooser(HWND main_window) {
 bool open_master_file(DataFile file) {
   WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
   return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
+  switch (ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem)) {
+    case 271:
+      (void)EditReceivablesDefaults(main_window);
+      break;
+    case 272:
+      (void)EditPayablesDefaults(main_window);
+      break;
+    case 273:
+      (void)EditPayrollFields(main_window);
+      break;
+    case 274:
+      (void)EditW2Boxes(main_window);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -58,6 +81,9 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdDeleteCompany:
       DeleteCompany();
       break;
+    case kCmdRepairCompany:
+      RepairCompany();
+      break;
     case kCmdModifyCompany:
       ModifyCompanyRecord();
       break;
@@ -70,8 +96,20 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdGlobalOptions:
       if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
       break;
+    case kCmdChartOfAccounts:
+      RunChartMaintenance(main_window, "");
+      break;
     case kCmdDefaults:
-      run_defaults_chooser(main_window);
+      switch (run_defaults_chooser(main_window)) {
+        case kDefaultsGeneralLedger:
+          EditRetainedEarnings(main_window);
+          break;
+        default:
+          break;
+      }
+      break;
+    case kCmdAccountingPeriods:
+      (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
       break;
     case kCmdCustomers:
       if (open_master_file(DataFile::kCustomer)) RunCustomerMaintenance(main_window, "");

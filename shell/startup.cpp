@@ -2,7 +2,7 @@
 // program with exit code 0; its message, if any, is the step's own.
 //
 // Steps whose modules are not part of this build yet are named where they belong and
-// left out: the record picker classes and the DDE server.
+// left out: the DDE server.
 #include "foundation/date_settings.h"
 #include "foundation/messages.h"
 #include "foundation/today.h"
@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/dialog_driver.h"
 #include "shell/help.h"
+#include "shell/pickers.h"
 #include "shell/zanmain.h"
 
 namespace zan {
@@ -92,7 +93,8 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   // 8: the main window class (registered when this process does not have it yet).
   if (!register_main_class(instance)) return 0;
 
-  // 9: the record picker classes belong to the picker module.
+  // 9: the record picker classes (over "TOV_Edit", registered in step 3).
+  if (!RegisterPickerClasses(instance)) return 0;
 
   // 10: both menus.
   app.company_menu = LoadMenu(instance, "ZAN2");

@@ -1,8 +1,8 @@
 // The application shell: start-up, the main window, command dispatch and shut-down.
 #pragma once
 #include "platform/win/hooks.h"
-#include "shell/help_contexts.h"
 #include "platform/win/window.h"
+#include "shell/help_contexts.h"
 
 namespace zan {
 
@@ -14,10 +14,12 @@ enum Command : WORD {
   kCmdRepairCompany = 4,
   kCmdExit = 5,
   kCmdAbout = 6,
+  kCmdChartOfAccounts = 10,
   kCmdCustomers = 11,
   kCmdDefaults = 12,
   kCmdLineItems = 14,
   kCmdModifyCompany = 15,
+  kCmdAccountingPeriods = 16,
   kCmdVendors = 18,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,

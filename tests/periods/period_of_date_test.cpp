@@ -82,3 +82,35 @@ TEST(PeriodOfDate, DateInPeriodBoundaries) {
 
 }  // namespace
 }  // namespace zan
+
+#include "company/periods_internal.h"
+
+namespace zan {
+namespace {
+
+TEST(PriorYearTable, MovesEachPeriodBackAYearKeepingFebruaryWhole) {
+  struct Case {
+    Date first, last;            // current period 1
+    Date prior_first, prior_last;
+  };
+  const Case cases[] = {
+      {MakeDate(1, 1, 1990), MakeDate(1, 31, 1990), MakeDate(1, 1, 1989), MakeDate(1, 31, 1989)},
+      // Into a leap year: February ends on the 29th.
+      {MakeDate(2, 1, 1989), MakeDate(2, 28, 1989), MakeDate(2, 1, 1988), MakeDate(2, 29, 1988)},
+      // Out of a leap year: the 29th is no date in the year before.
+      {MakeDate(2, 1, 1992), MakeDate(2, 29, 1992), MakeDate(2, 1, 1991), MakeDate(2, 28, 1991)},
+      {MakeDate(2, 1, 1991), MakeDate(2, 28, 1991), MakeDate(2, 1, 1990), MakeDate(2, 28, 1990)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last.year);
+    GeneralRecord ledger = InitialGeneralRecord(GeneralModule::kLedger);
+    SetPeriodDates(ledger, 15, c.first, c.last);
+    dateops::DerivePriorYear(ledger, 1);
+    EXPECT_EQ(PeriodFirstDate(ledger, 1), c.prior_first);
+    EXPECT_EQ(PeriodLastDate(ledger, 1), c.prior_last);
+    for (int p = 2; p <= 13; ++p) EXPECT_EQ(PeriodFirstDate(ledger, p), Date{}) << p;
+  }
+}
+
+}  // namespace
+}  // namespace zan
