@@ -31,21 +31,14 @@ void run_about_box(HWND main_window) {
 }
 
 // The defaults chooser: title 240, items 270 ("General Ledger") to 275 ("Global
-// Options"). Each item's dialog belongs to its own module. Answers the chosen item's
-// message number, 0 when cancelled.
-constexpr WORD kDefaultsGeneralLedger = 270;
-WORD run_defaults_chooser(HWND main_window) {
+// Options"). Each item's dialog belongs to its own module.
+void run_defaults_chooser(HWND main_window) {
   constexpr WORD kDefaultsTitle = 240;
   constexpr WORD kDefaultsFirstItem = 270;
-  return ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem);
-}
-
-// Opens a master file into its handle slot (the maintenance works on the open file);
-// a failure has been shown by the data-access layer.
-bool open_master_file(DataFile file) {
-  WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
-  return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
   switch (ChooseSubmenu(main_window, kDefaultsTitle, kDefaultsFirstItem)) {
+    case 270:
+      EditRetainedEarnings(main_window);
+      break;
     case 271:
       (void)EditReceivablesDefaults(main_window);
       break;
@@ -58,9 +51,19 @@ bool open_master_file(DataFile file) {
     case 274:
       (void)EditW2Boxes(main_window);
       break;
+    case kCmdGlobalOptions:
+      if (RunGlobalOptions(App().instance, main_window)) ApplyOptionSwitches();
+      break;
     default:
       break;
   }
+}
+
+// Opens a master file into its handle slot (the maintenance works on the open file);
+// a failure has been shown by the data-access layer.
+bool open_master_file(DataFile file) {
+  WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+  return handle != 0 || DbOpen(&handle, DataFileName(file), OpenMode::kShared);
 }
 
 }  // namespace
@@ -100,13 +103,7 @@ void DispatchCommand(HWND main_window, WORD command) {
       RunChartMaintenance(main_window, "");
       break;
     case kCmdDefaults:
-      switch (run_defaults_chooser(main_window)) {
-        case kDefaultsGeneralLedger:
-          EditRetainedEarnings(main_window);
-          break;
-        default:
-          break;
-      }
+      run_defaults_chooser(main_window);
       break;
     case kCmdAccountingPeriods:
       (void)RunPeriodDates(main_window, PeriodDatesMode::kMaintain);
