@@ -6,7 +6,7 @@
 
 #include "company/line_item.h"
 #include "company/line_item_records.h"
-#include "company/party_accounts.h"
+#include "company/chart_services.h"
 #include "company/party_maintenance.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
@@ -68,7 +68,7 @@ void show(LineItemContext& ctx, HWND dialog) {
                  RecordText(r, line_item::kDescription, line_item::kDescriptionSize).c_str());
   SetDlgItemAmount(dialog, ids::kUnitPrice, LoadAmount(r + line_item::kUnitPrice));
   SetDlgItemText(dialog, ids::kAccount, RecordText(r, line_item::kAccount, line_item::kAccountSize).c_str());
-  ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+  ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   CheckDlgButton(dialog, ids::kTaxable, r[line_item::kTaxable] == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -198,7 +198,7 @@ bool LINEITEM_LINEITEMCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kShow: zan::show(*ctx, dialog); return true;
     case MaintenanceStep::kTake: zan::take(dialog, b->current_id, ctx->record); return true;
     case MaintenanceStep::kValidate:
-      if (zan::PartyAccountValid(zan::TrimmedItemText(dialog, ids::kAccount, zan::line_item::kAccountSize - 1))) {
+      if (zan::ValidateAccount(zan::TrimmedItemText(dialog, ids::kAccount, zan::line_item::kAccountSize - 1))) {
         return true;
       }
       b->focus_control = ids::kAccount;
@@ -212,7 +212,7 @@ bool LINEITEM_LINEITEMCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kCommand: {
       const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
       if (id == ids::kAccount && HIWORD(static_cast<DWORD>(lParam)) == zan::kEditLostFocus) {
-        zan::ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+        (void)zan::ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
       }
       return false;
     }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <span>
 
-#include "company/party_accounts.h"
+#include "company/chart_services.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
@@ -134,7 +134,7 @@ void show_record(PartyContext& ctx, HWND dialog) {
   set_field(dialog, ids::kPhone, r, party::kPhone, party::kShortTextSize);
   set_field(dialog, ids::kResale, r, party::kResale, party::kShortTextSize);
   set_field(dialog, ids::kAccount, r, party::kAccount, party::kAccountSize);
-  ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+  ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   const bool standard = r[party::kUseStandard] == 1;
   CheckDlgButton(dialog, ids::kUseStandard, standard ? BST_CHECKED : BST_UNCHECKED);
   show_terms(dialog, terms_of(r));
@@ -201,7 +201,7 @@ bool days_in_range(HWND dialog, int item) {
 
 bool validate(PartyContext& ctx, MaintenanceBlock* b, HWND dialog) {
   const std::string account = TrimmedItemText(dialog, ids::kAccount, kAccountLength);
-  if (!PartyAccountValid(account)) {
+  if (!ValidateAccount(account)) {
     b->focus_control = ids::kAccount;
     return false;
   }
@@ -324,7 +324,7 @@ bool command(PartyContext& ctx, MaintenanceBlock* b, HWND dialog, WPARAM wParam,
       }
       return false;
     case ids::kAccount:
-      if (code == kEditLostFocus) ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+      if (code == kEditLostFocus) ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
       return false;
     default:
       return false;
