@@ -87,7 +87,7 @@ void choose_menu(const Step& step, const std::string& path) {
     int position = -1;
     int selectable_index = 0, found_selectable = -1;
     for (int i = 0; i < count; ++i) {
-      bool separator = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR;
+      const bool separator = IsMenuSeparator(menu, i);
       if (!separator && Readable(raw_item_text(menu, i)) == Readable(parts[level]) && position < 0) {
         position = i;
         found_selectable = selectable_index;
