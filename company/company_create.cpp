@@ -9,6 +9,7 @@
 #include "company/general_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
+#include "company/periods.h"
 #include "foundation/messages.h"
 #include "journal/journal_records.h"
 #include "payroll/prfiler.h"
@@ -43,11 +44,12 @@ bool names_one_new_directory(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/:") == std::string_view::npos;
 }
 
-// The question after the files are made; the copy of another company's basic
-// information and the set-up of the accounting periods run from here once they are
-// part of this build.
+// The question after the files are made, then the set-up of the accounting periods.
+// The copy of another company's basic information is not part of this build, so Yes
+// and No both go on to the periods (the current directory is the new company's).
 void offer_copy_from_another_company(const char* short_name) {
   (void)company_detail::ShowCompanyBox(Msg(1816), short_name, MB_YESNO | MB_ICONQUESTION);
+  (void)RunPeriodSetupForNewCompany(App().main_window);
 }
 
 bool make_files(const CompanyWorkArea& area) {
@@ -120,6 +122,9 @@ bool CreateCompany() {
     (void)CloseCompany(AskFirst::kNo);
     return false;
   }
+  // The new company is open: F1 in the main window must tell about its menus, not say
+  // that no company is open.
+  SetHelpContext(kHelpCompanyOpen);
   return true;
 }
 

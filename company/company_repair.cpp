@@ -18,6 +18,7 @@
 #include "payroll/prfiler.h"
 #include "payroll/taxtable.h"
 #include "platform/dos/dos.h"
+#include "platform/win/dialog.h"
 #include "statements/glrptgen.h"
 #include "storage/pre_image.h"
 #include "storage/recmgr_status.h"
@@ -27,6 +28,10 @@ namespace zan {
 
 namespace repair {
 
+namespace {
+constexpr int kProgressTextItem = 5;  // the progress box's line above its scale
+}  // namespace
+
 FileNames NamesOf(std::string_view stem) {
   const std::string s(stem);
   return {s + ".DAT", s + ".OLD", s + ".PRE"};
@@ -34,6 +39,24 @@ FileNames NamesOf(std::string_view stem) {
 
 void DeleteIfPresent(const std::string& name) {
   if (dos::FileExists(name)) (void)dos::Delete(name);
+}
+
+bool InUseElsewhere(const std::string& data_name, RepairPass& pass) {
+  // Probed below the record manager, so that a damaged file (what the repair is for)
+  // shows nothing here; only a sharing conflict counts.
+  for (;;) {
+    dos::DosHandle probe = 0;
+    const dos::DosError e = dos::Open(data_name, dos::kOpenReadWriteDenyAll, &probe);
+    if (!dos::Failed(e)) {
+      (void)dos::Close(probe);
+      return false;
+    }
+    if (e != dos::DosError::kAccessDenied) return false;
+    if (ShowMessageText(Msg(20085), data_name) != IDRETRY) break;
+  }
+  pass.error = true;
+  pass.abort = true;
+  return true;
 }
 
 void MoveToOld(const FileNames& names) {
@@ -50,10 +73,12 @@ void ShowReindexing(RepairPass& pass, uint32_t count, std::string_view data_name
   std::string text = LoadText(Msg(5100));
   PutNumber(text, static_cast<long>(count));
   PutText(text, data_name);
-  // A box per file, so that its bar runs from 0% to 100% over this file's records.
+  // A box per file, so that its bar runs from 0% to 100% over this file's records. The
+  // box is titled by the operation ("Repair"); the line above the bar names the file.
   if (pass.box != 0) CloseProgressBox(pass.box);
-  pass.box = OpenProgressBox(pass.owner, text, static_cast<long>(count), CancelAllowed::kYes,
-                             ProgressKind::kProgress);
+  pass.box = OpenProgressBox(pass.owner, LoadText(Msg(1807)), static_cast<long>(count),
+                             CancelAllowed::kYes, ProgressKind::kProgress);
+  if (pass.box != 0) SetDlgItemText(pass.box, kProgressTextItem, text.c_str());
 }
 
 bool AdvanceRepair(RepairPass& pass) {
@@ -129,7 +154,8 @@ constexpr std::array<FileRebuild, 10> kFileRebuilds{{
     {"SUPPJRNL", supplement::kRecordLength, 0, CreateSupplementFile},
 }};
 
-// Steps 3 to 7 for a file whose old and new copies are open.
+// Every record of the old copy, in physical order, into the new file; a failed insert or
+// read is reported with the record's number and ends the file.
 void copy_records(const FileRebuild& file, const repair::FileNames& names, FileHandle old_file,
                   FileHandle new_file, RepairPass& pass) {
   const uint32_t count = DbRecordCount(old_file);
@@ -152,6 +178,7 @@ void copy_records(const FileRebuild& file, const repair::FileNames& names, FileH
 }
 
 void rebuild_file(const FileRebuild& file, const repair::FileNames& names, RepairPass& pass) {
+  if (repair::InUseElsewhere(names.data, pass)) return;
   repair::MoveToOld(names);
   (void)file.create();
 

@@ -11,7 +11,8 @@
 //      account, party and item numbers with their outer blanks turned into "!".
 //   4. NAME.OLD is deleted only when the whole pass has gone well so far.
 // Before the first file, a run interrupted in this directory (DONOTUSE.TRN) is rolled
-// back, and a file's pre-images left by an operation cut short are put back before the
+// back; a file another program copy has open stops the pass before it is moved; a
+// file's pre-images left by an operation cut short are put back before the
 // file is moved aside: the copy that is read is always a whole file.
 // Two flags run through the pass: error (a message was shown, the .OLD copies stay) and
 // abort (the user pressed Cancel in the progress box or a message; no later file is

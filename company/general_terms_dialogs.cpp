@@ -39,14 +39,16 @@ struct Field {
 
 // Where the shared controls keep their values, per module.
 struct TermsLayout {
-  int accounts;           // account fields from control 10
-  int aging_days_1;       // aging column 1; each column 18 bytes on
+  GeneralModule module;
+  const int* account_offsets;  // account fields from control 10 ...
+  int accounts;                // ... and how many
+  int aging_days_1;            // aging column 1; each column 18 bytes on
   int aging_heading_1;
   int age_by;
   int next_number;
   int terms;
-  int multiple_first;     // flag beside control 10
-  int multiple_cash;      // flag beside control 11
+  int multiple_first;          // flag beside control 10
+  int multiple_cash;           // flag beside control 11
 };
 
 constexpr int kReceivablesAccounts[] = {receivables::kReceivablesAccount, receivables::kCashAccount,
@@ -54,7 +56,9 @@ constexpr int kReceivablesAccounts[] = {receivables::kReceivablesAccount, receiv
 constexpr int kPayablesAccounts[] = {payables::kPayablesAccount, payables::kCashAccount,
                                      payables::kDiscountsAccount};
 
-constexpr TermsLayout kReceivablesLayout{4,
+constexpr TermsLayout kReceivablesLayout{GeneralModule::kReceivables,
+                                         kReceivablesAccounts,
+                                         4,
                                          receivables::AgingDays(1),
                                          receivables::AgingHeading(1),
                                          receivables::kAgeBy,
@@ -62,7 +66,9 @@ constexpr TermsLayout kReceivablesLayout{4,
                                          receivables::kTerms,
                                          receivables::kMultipleReceivables,
                                          receivables::kMultipleCash};
-constexpr TermsLayout kPayablesLayout{3,
+constexpr TermsLayout kPayablesLayout{GeneralModule::kPayables,
+                                      kPayablesAccounts,
+                                      3,
                                       payables::AgingDays(1),
                                       payables::AgingHeading(1),
                                       payables::kAgeBy,
@@ -70,10 +76,6 @@ constexpr TermsLayout kPayablesLayout{3,
                                       payables::kTerms,
                                       payables::kMultiplePayables,
                                       payables::kMultipleCash};
-
-const int* AccountOffsets(const TermsLayout& layout) {
-  return &layout == &kReceivablesLayout ? kReceivablesAccounts : kPayablesAccounts;
-}
 
 // The receivables statement options: check boxes and the two values they name.
 constexpr Field kStatementFlags[] = {
@@ -87,9 +89,9 @@ constexpr int kOverdueDays = 45;
 constexpr int DunningDaysControl(int m) { return 50 + m; }
 constexpr int DunningMessageControl(int m) { return 54 + m; }
 
-void ShowTerms(HWND dialog, const TermsLayout& layout, const GeneralRecord& r) {
+void show_terms(HWND dialog, const TermsLayout& layout, const GeneralRecord& r) {
   using namespace general_dialog;
-  const int* accounts = AccountOffsets(layout);
+  const int* accounts = layout.account_offsets;
   for (int i = 0; i < layout.accounts; ++i) ShowText(dialog, kFirstAccount + i, r, accounts[i], kAccountLength);
   ShowFlag(dialog, kMultipleFirstAccount, r, layout.multiple_first);
   ShowFlag(dialog, kMultipleCash, r, layout.multiple_cash);
@@ -107,9 +109,9 @@ void ShowTerms(HWND dialog, const TermsLayout& layout, const GeneralRecord& r) {
   ShowText(dialog, kNextNumber, r, layout.next_number, kNumberLength);
 }
 
-void TakeTerms(HWND dialog, const TermsLayout& layout, GeneralRecord& r) {
+void take_terms(HWND dialog, const TermsLayout& layout, GeneralRecord& r) {
   using namespace general_dialog;
-  const int* accounts = AccountOffsets(layout);
+  const int* accounts = layout.account_offsets;
   for (int i = 0; i < layout.accounts; ++i) {
     TakeText(dialog, kFirstAccount + i, r, accounts[i], general::kAccountSize, kAccountLength);
   }
@@ -128,13 +130,13 @@ void TakeTerms(HWND dialog, const TermsLayout& layout, GeneralRecord& r) {
   TakeText(dialog, kNextNumber, r, layout.next_number, general::kNumberTextSize, kNumberLength);
 }
 
-void ShowStatementOptions(HWND dialog, const GeneralRecord& r) {
+void show_statement_options(HWND dialog, const GeneralRecord& r) {
   for (const Field& f : kStatementFlags) general_dialog::ShowFlag(dialog, f.control, r, f.offset);
   general_dialog::ShowAmount(dialog, kMinimumBalance, r, receivables::kMinimumBalance);
   general_dialog::ShowWord(dialog, kOverdueDays, r, receivables::kOverdueDays);
 }
 
-void TakeStatementOptions(HWND dialog, GeneralRecord& r) {
+void take_statement_options(HWND dialog, GeneralRecord& r) {
   for (const Field& f : kStatementFlags) general_dialog::TakeFlag(dialog, f.control, r, f.offset);
   general_dialog::TakeAmount(dialog, kMinimumBalance, r, receivables::kMinimumBalance);
   general_dialog::TakeWord(dialog, kOverdueDays, r, receivables::kOverdueDays);
@@ -142,21 +144,22 @@ void TakeStatementOptions(HWND dialog, GeneralRecord& r) {
 
 // The procedure both defaults dialogs run; `layout` tells which.
 BOOL terms_dialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, const TermsLayout& layout) {
-  const bool receivables_dialog = &layout == &kReceivablesLayout;
+  // Only the receivables dialog has statement options and dunning messages.
+  const bool receivables_dialog = layout.module == GeneralModule::kReceivables;
   switch (msg) {
     case WM_INITDIALOG: {
       general_dialog::Attach(dialog, lParam);
       const GeneralRecord& r = *general_dialog::Of(dialog)->record;
-      ShowTerms(dialog, layout, r);
-      if (receivables_dialog) ShowStatementOptions(dialog, r);
+      show_terms(dialog, layout, r);
+      if (receivables_dialog) show_statement_options(dialog, r);
       return TRUE;
     }
     case WM_COMMAND: {
       Context* context = general_dialog::Of(dialog);
       if (context == nullptr || HIWORD(static_cast<DWORD>(lParam)) != 0) return FALSE;
       if (wParam == IDOK) {
-        TakeTerms(dialog, layout, *context->record);
-        if (receivables_dialog) TakeStatementOptions(dialog, *context->record);
+        take_terms(dialog, layout, *context->record);
+        if (receivables_dialog) take_statement_options(dialog, *context->record);
         EndDialog(dialog, IDOK);
         return TRUE;
       }

@@ -12,6 +12,7 @@
 // leaves the company as it was.
 #include <optional>
 
+#include "company/company_repair.h"
 #include "company/periods.h"
 #include "company/periods_internal.h"
 #include "foundation/date_items.h"
@@ -244,6 +245,33 @@ bool earlier_periods_printed(const GeneralRecord& ledger, int new_current) {
   return true;
 }
 
+bool after_year_closing(const PeriodDialog& d) {
+  return d.mode == PeriodDatesMode::kAfterFiscalClose || d.mode == PeriodDatesMode::kAfterCalendarClose;
+}
+
+// After a year closing with new dates: every journal entry must move to the period of its
+// date. The rebuild reads the table from GENERAL.DAT, so the record is written back first
+// and then held again; the journal counters then start afresh (they are counted again by
+// the unposted-entry check). False when the rebuild or holding the record again failed;
+// the new table stays stored and the failure has been shown.
+bool rebuild_journal(HWND dialog, PeriodDialog& d, GeneralRecord& work) {
+  if (!WriteModuleDefaultsBack(work, RecordChanged::kChanged)) {
+    d.record_read = false;
+    return false;
+  }
+  const RepairResult rebuilt = RebuildJournalFiles(dialog);
+  d.record_read = ReadModuleDefaultsForChange(d.ledger, static_cast<uint16_t>(GeneralModule::kLedger));
+  if (!d.record_read || rebuilt != RepairResult::kRebuilt) return false;
+  work = d.ledger;
+  for (int j = 0; j < ledger::kJournalKinds; ++j) {
+    PutGeneralWord(work, ledger::UnpostedEntries(j), 0);
+    PutGeneralWord(work, ledger::PeriodMask(j), 0);
+    work[ledger::CurrentPeriodUnposted(j)] = 0;
+  }
+  PutGeneralWord(work, ledger::kPostedPeriods, 0);
+  return true;
+}
+
 // OK: true when the dialog may end with the record changed in d.ledger.
 bool on_ok(HWND dialog, PeriodDialog& d) {
   const std::optional<long> n = ReadIntegerField(dialog, kCountItem, 1, kMaxPeriodsInYear);
@@ -294,6 +322,10 @@ bool on_ok(HWND dialog, PeriodDialog& d) {
     const std::optional<long> year = ReadIntegerField(dialog, kYearItem, low, high);
     if (!year) return false;
     PutGeneralWord(work, ledger::kPayrollYear, static_cast<uint16_t>(*year));
+  }
+  if (changed && after_year_closing(d) && !rebuild_journal(dialog, d, work)) {
+    EndDialog(dialog, IDCANCEL);
+    return false;
   }
   if (current_changed || (changed && !new_company(d))) {
     PutGeneralWord(work, ledger::kCurrentPeriod, static_cast<uint16_t>(new_current));
@@ -346,8 +378,10 @@ bool RunPeriodDates(HWND parent, PeriodDatesMode mode) {
   const int answer = RunDialog(App().instance, kPeriodDatesDialog, parent, DATEOPS_DATECONTROLDRIVER, 0,
                                kHelpPeriodDates);
   g_dialog = nullptr;
-  if (answer != IDOK) {
-    (void)WriteModuleDefaultsBack(d.ledger, RecordChanged::kUnchanged);
+  if (answer != IDOK || !d.record_read) {
+    // Also after a failed journal rebuild: the record is no longer held (nothing to
+    // write), or held again unchanged.
+    if (d.record_read || GeneralFileOpen()) (void)WriteModuleDefaultsBack(d.ledger, RecordChanged::kUnchanged);
     return false;
   }
   return WriteModuleDefaultsBack(d.ledger, RecordChanged::kChanged);

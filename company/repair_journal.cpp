@@ -89,6 +89,8 @@ void RebuildJournal(RepairPass& pass) {
     return;
   }
   const JournalNames names;
+  if (InUseElsewhere(names.journal.data, pass)) return;
+  if (!pass.supplement_kept && InUseElsewhere(names.supplement.data, pass)) return;
   MoveToOld(names.journal);
   if (pass.supplement_kept) {
     // SUPPJRNL's own rebuild kept its .OLD copy: read the supplements from there.

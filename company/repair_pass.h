@@ -33,6 +33,11 @@ struct FileNames {
 // Deletes `name` in the current directory when it is there.
 void DeleteIfPresent(const std::string& name);
 
+// Whether another program copy has `data_name` open (the data-access layer has said so
+// and the user gave up waiting): then error and abort are set. A file that is moved aside
+// while another copy writes to it would lose those writes with its .OLD copy.
+[[nodiscard]] bool InUseElsewhere(const std::string& data_name, RepairPass& pass);
+
 // Step 1 for one file: NAME.PRE deleted; NAME.OLD replaced by NAME.DAT. When NAME.DAT is
 // missing an existing NAME.OLD is the only copy of the file and is kept to be read.
 void MoveToOld(const FileNames& names);

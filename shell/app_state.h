@@ -55,4 +55,8 @@ AppState& App();
 
 const std::string& DataFileName(DataFile file);
 
+// Loads the data-file names from their messages and marks every file closed (start-up,
+// and tests that work on company files without the shell).
+void LoadDataFileNames();
+
 }  // namespace zan

@@ -39,15 +39,6 @@ bool register_main_class(HINSTANCE instance) {
   return RegisterClass(&wc) != 0;
 }
 
-void load_data_file_names() {
-  AppState& app = App();
-  for (int i = 0; i < kDataFileNames; ++i) {
-    app.data_file_names[i] = LoadText(MessageNumber{static_cast<uint16_t>(kFirstDataFileMessage + i)});
-    if (app.data_file_names[i].size() > kDataFileNameSize - 1) app.data_file_names[i].resize(kDataFileNameSize - 1);
-    app.data_file_handles[i] = 0;
-  }
-}
-
 int run_message_loop() {
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) {
@@ -78,7 +69,7 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
   if (!RegisterFrameworkClasses(instance)) return 0;
 
   // 4: data-file names and handles.
-  load_data_file_names();
+  LoadDataFileNames();
 
   // 5: help flags.
   ClearHelpFlags();

@@ -87,7 +87,7 @@ void choose_menu(const Step& step, const std::string& path) {
     int position = -1;
     int selectable_index = 0, found_selectable = -1;
     for (int i = 0; i < count; ++i) {
-      bool separator = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR;
+      const bool separator = IsMenuSeparator(menu, i);
       if (!separator && Readable(raw_item_text(menu, i)) == Readable(parts[level]) && position < 0) {
         position = i;
         found_selectable = selectable_index;
@@ -294,6 +294,14 @@ Outcome run_step(const Step& step) {
   }
   if (v == "click" || v == "rclick") {
     Click(CentreOf(control_or_fail(step, step.args[0])), v == "click" ? InputEvent::Button::Left : InputEvent::Button::Right);
+    return Outcome::kYield;
+  }
+  if (v == "mclick") {
+    Click(CentreOf(control_or_fail(step, step.args[0])), InputEvent::Button::Middle);
+    return Outcome::kYield;
+  }
+  if (v == "rdblclick") {
+    DoubleClick(CentreOf(control_or_fail(step, step.args[0])), InputEvent::Button::Right);
     return Outcome::kYield;
   }
   if (v == "dblclick") {

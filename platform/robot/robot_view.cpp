@@ -181,6 +181,11 @@ bool ListLines(HWND hwnd, std::vector<std::string>* lines) {
   return true;
 }
 
+bool IsMenuSeparator(HMENU menu, int position) {
+  const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  return !(state & MF_POPUP) && (state & MF_SEPARATOR);
+}
+
 bool MenuItems(HWND top, const std::string& path, std::vector<std::string>* items, std::string* error) {
   items->clear();
   HMENU menu = GetMenu(top);
@@ -204,7 +209,7 @@ bool MenuItems(HWND top, const std::string& path, std::vector<std::string>* item
     menu = found;
   }
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    if (IsMenuSeparator(menu, i)) continue;
     items->push_back(menu_item_text(menu, i));
   }
   return true;

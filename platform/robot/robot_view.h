@@ -29,8 +29,13 @@ std::string ClassOf(HWND hwnd);
 // not a list.
 bool ListLines(HWND hwnd, std::vector<std::string>* lines);
 
+// A separator line of a menu. A popup item's state carries its item count in the high
+// byte, so only an item that is no popup can be one.
+bool IsMenuSeparator(HMENU menu, int position);
+
 // The items of the menu bar of `top` (path "") or of the popup at `path` ("File",
 // "Maintain/Reports"), texts without "&", separators left out.
+
 bool MenuItems(HWND top, const std::string& path, std::vector<std::string>* items, std::string* error);
 
 // The window tree with captions, ids, classes, texts and states, one window a line.

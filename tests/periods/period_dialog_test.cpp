@@ -287,3 +287,46 @@ TEST_F(PeriodsTest, AfterCalendarClosingOnlyTheYearCanBeEdited) {
 
 }  // namespace
 }  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// After the fiscal closing the user may move the new year's dates: every entry then gets
+// the period of its date, and the journal counters are counted afresh.
+TEST_F(PeriodsTest, NewDatesAfterFiscalClosingMoveEntriesToTheirPeriods) {
+  ASSERT_TRUE(CreateSupplementFile());
+  GeneralRecord ledger = MonthlyCompany(1990, 15);
+  PutGeneralWord(ledger, ledger::kPostedPeriods, ledger::PeriodBit(15));
+  PutGeneralWord(ledger, ledger::PeriodMask(0), ledger::PeriodBit(17));
+  StoreLedger(ledger);
+  AddEntry(JournalKind::kGeneral, 17, MakeDate(3, 15, 1990), 12.0, false);
+  const bool ok = RunDialogWith(PeriodDatesMode::kAfterFiscalClose, {
+      [&] {
+        EXPECT_TRUE(IsWindowVisible(ui_test::ActiveItem(42)));
+        EXPECT_FALSE(IsWindowEnabled(ui_test::ActiveItem(46)));
+        EnterText(6, "2");
+      },
+      [&] { EnterText(8, "032090"); },
+      [&] { EnterText(6, "3"); },
+      [&] { EnterText(7, "032190"); },
+      [&] { ClickButton(IDOK); },
+  });
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(texts_.empty());
+  const GeneralRecord after = Ledger();
+  EXPECT_EQ(PeriodLastDate(after, 16), MakeDate(3, 20, 1990));
+  EXPECT_EQ(PeriodFirstDate(after, 17), MakeDate(3, 21, 1990));
+  EXPECT_EQ(GetGeneralWord(after, ledger::kPostedPeriods), 0);
+  EXPECT_EQ(GetGeneralWord(after, ledger::PeriodMask(0)), ledger::PeriodBit(16));
+  EXPECT_EQ(GetGeneralWord(after, ledger::UnpostedEntries(0)), 1);
+
+  FileHandle journal = kNoFileHandle;
+  ASSERT_TRUE(DbOpen(&journal, kJournalFileName, OpenMode::kShared));
+  JournalEntry entry;
+  ASSERT_TRUE(DbGet(journal, GetOp::kFirst, kNoLock, 0, std::span<uint8_t>(entry.bytes)));
+  EXPECT_EQ(entry.period(), 16);
+  DbClose(&journal);
+}
+
+}  // namespace
+}  // namespace zan::testing

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/repair/repair_fixture.h"
+#include "tests/support/robot_steps.h"
 
 namespace zan::testing {
 namespace {
@@ -195,6 +196,39 @@ TEST_F(RepairTest, AFileMissingBesideAnOldCopyIsRebuiltFromThatCopy) {
   EXPECT_TRUE(texts_.empty());
   EXPECT_EQ(Records("VENDOR.DAT", kVendorRecordSize).size(), 1u);
   EXPECT_FALSE(Exists("VENDOR.OLD"));
+}
+
+// The user presses Cancel in the progress box while the first file is read: that file
+// keeps its .OLD copy and no later file is touched.
+TEST_F(RepairTest, CancelInTheProgressBoxStopsThePass) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, " 1000"));
+  const Bytes chart = FileBytes("CHART.DAT");
+  ui_test::PressKey(VK_SPACE, ' ');  // reaches the box's focused Cancel button once it is up
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kAborted);
+
+  EXPECT_TRUE(texts_.empty());
+  EXPECT_TRUE(Exists("GENERAL.OLD"));
+  EXPECT_EQ(FileBytes("CHART.DAT"), chart);
+  EXPECT_FALSE(Exists("CHART.OLD"));
+}
+
+// Another program copy has the chart open: moving it aside would lose what that copy
+// writes, so the pass stops there once the user gives up waiting.
+TEST_F(RepairTest, AFileInUseByAnotherCopyStopsThePassBeforeItIsMoved) {
+  Insert("CHART.DAT", Record(kChartRecordSize, 0, " 1000"));
+  FileHandle other = kNoFileHandle;
+  ASSERT_TRUE(DbOpen(&other, "CHART.DAT", OpenMode::kShared));
+  answers_ = {IDRETRY, IDCANCEL};
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kAborted);
+
+  const std::string in_use = "File 'CHART.DAT' is currently in use.  Please try again when it is available.";
+  EXPECT_EQ(texts_, (std::vector<std::string>{in_use, in_use}));
+  DbClose(&other);
+  EXPECT_FALSE(Exists("CHART.OLD"));
+  EXPECT_EQ(KeyText(Records("CHART.DAT", kChartRecordSize).at(0), 11), " 1000");
+  EXPECT_FALSE(Exists("CUSTOMER.OLD"));
 }
 
 // The second insert was cut short by a crash: its pre-images are put back before the

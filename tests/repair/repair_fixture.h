@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "company/chart_records.h"
+#include "company/company.h"
 #include "company/general_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
@@ -23,25 +24,29 @@ namespace zan::testing {
 
 using Bytes = std::vector<uint8_t>;
 
+// Makes every data file of a company in the current directory, as a new company has
+// them, with the company record named "Acme Tools".
+inline bool MakeCompanyFiles() {
+  if (!CreateGeneralFile() || !CreateChartFile() || !CreateCustomerFile() ||
+      !CreateVendorFile() || !CreateLineItemFile() || !CreateReportFile() ||
+      !CreateEmployeeFile() || !CreateDefaultTaxTables() || !CreateSupplementFile() ||
+      !CreateJournalFile()) {
+    return false;
+  }
+  CompanyRecord company{};
+  PutCompanyText(company, company_record::kName, company_record::kTextSize, "Acme Tools");
+  FileHandle handle = kNoFileHandle;
+  const bool made = DbCreate("COMPANY.DAT", CompanyFileSpec()) &&
+                    DbOpen(&handle, "COMPANY.DAT", OpenMode::kShared) && DbInsert(handle, company);
+  DbClose(&handle);
+  return made;
+}
+
 class CompanyFilesTest : public DataRootTest {
  protected:
   void SetUp() override {
     DataRootTest::SetUp();
-    ASSERT_TRUE(CreateGeneralFile());
-    ASSERT_TRUE(CreateChartFile());
-    ASSERT_TRUE(CreateCustomerFile());
-    ASSERT_TRUE(CreateVendorFile());
-    ASSERT_TRUE(CreateLineItemFile());
-    ASSERT_TRUE(CreateReportFile());
-    ASSERT_TRUE(CreateEmployeeFile());
-    ASSERT_TRUE(CreateDefaultTaxTables());
-    ASSERT_TRUE(DbCreate("COMPANY.DAT",
-                         MakeFileSpec(301, 512, 1,
-                                      {KeySegment{1, 4, kSegmentExtendedType,
-                                                  kExtendedTypeUnsignedBinary}})));
-    Insert("COMPANY.DAT", Record(301, 4, "Acme Tools"));
-    ASSERT_TRUE(CreateSupplementFile());
-    ASSERT_TRUE(CreateJournalFile());
+    ASSERT_TRUE(MakeCompanyFiles());
   }
 
   // A record of `size` zero bytes with `text` at `offset`.

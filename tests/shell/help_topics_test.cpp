@@ -202,8 +202,8 @@ TEST(HelpContexts, CodeSetsNoContextMissingFromTheTable) {
   std::vector<std::string> faults;
   int checked = 0;
   auto check = [&](const std::string& value, const fs::path& file, const std::string& code, size_t at) {
-    const std::string where =
-        fs::relative(file, ZAN_SOURCE_DIR).string() + ":" + std::to_string(1 + std::count(code.begin(), code.begin() + at, '\n'));
+    const auto line = 1 + std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const std::string where = fs::relative(file, ZAN_SOURCE_DIR).string() + ":" + std::to_string(line);
     std::smatch m;
     if (std::regex_match(value, m, number)) {
       ++checked;
