@@ -2,7 +2,8 @@
 //
 // Controls: 11 account number, 12 description, 20 + i the ending date of period i, 40 + i
 // its budget (an amount control), 35 the total of the thirteen budgets, 6 "Allocate
-// total", 1 Ok, 2 Cancel, 4 Help. Rows above the year's number of periods are hidden.
+// total", 1 Ok, 2 Cancel, 4 Help. Rows above the year's number of periods are hidden and
+// the total (its label 34) moves up under the last row shown.
 //
 // The dialog works on a copy of the thirteen budgets (its block in the memory handle
 // table, keyed by the dialog); only Ok copies the changed ones into the record.
@@ -26,7 +27,7 @@ namespace zan {
 namespace {
 
 enum Control {
-  kOk = 1, kCancel = 2, kHelp = 4, kAllocate = 6, kNumber = 11, kDescription = 12, kTotal = 35,
+  kOk = 1, kCancel = 2, kHelp = 4, kAllocate = 6, kNumber = 11, kDescription = 12, kTotalLabel = 34, kTotal = 35,
   kFirstDate = 20, kFirstAmount = 40,
 };
 constexpr int kPeriods = chart::kBudgetPeriods;
@@ -62,6 +63,28 @@ void show_total(HWND dialog, const BudgetState& s) {
   SetDlgItemAmount(dialog, kTotal, static_cast<double>(cents) / 100.0);
 }
 
+// The rectangle of an item in the dialog's client coordinates.
+RECT item_rect(HWND dialog, int item) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, item), &r);
+  MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A year of fewer than 13 periods: the total row moves up under the last period shown
+// and the dialog loses the height of the hidden rows.
+void close_up_total(HWND dialog, int periods) {
+  if (periods >= kPeriods) return;
+  const int shift = item_rect(dialog, kFirstAmount + kPeriods).top - item_rect(dialog, kFirstAmount + periods).top;
+  for (const int item : {kTotalLabel, kTotal}) {
+    const RECT r = item_rect(dialog, item);
+    MoveWindow(GetDlgItem(dialog, item), r.left, r.top - shift, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top - shift, TRUE);
+}
+
 BOOL init(HWND dialog, const chart_detail::BudgetRequest* request) {
   if (request == nullptr || !CreateMemoryBlock(dialog, sizeof(BudgetState))) {
     EndDialog(dialog, 0);
@@ -89,6 +112,7 @@ BOOL init(HWND dialog, const chart_detail::BudgetRequest* request) {
     SetDlgItemAmount(dialog, kFirstAmount + i, s->working[i - 1]);
   }
   show_total(dialog, *s.operator->());
+  close_up_total(dialog, s->periods);
   SetFocus(GetDlgItem(dialog, kFirstAmount + 1));
   return FALSE;  // the focus is placed
 }
