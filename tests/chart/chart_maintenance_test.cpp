@@ -199,6 +199,21 @@ zan::JournalEntry sales_entry(const std::string& receivables, const std::string&
   return e;
 }
 
+// An unposted entry of `kind` whose second distribution line names `account`.
+zan::JournalEntry entry_with_second_line(zan::JournalKind kind, char party, const std::string& account) {
+  zan::JournalEntry e;
+  e.set_sequence(1);
+  e.set_period(17);
+  e.set_kind(kind);
+  e.bytes[zan::journal::kPartyLetter] = static_cast<uint8_t>(party);
+  e.set_text(zan::journal::kAccount, zan::journal::kAccountSize, "1000");
+  e.set_line_count(2);
+  const uint8_t k = static_cast<uint8_t>(kind);
+  e.set_text(zan::JournalLineOffset(k, 1), zan::journal::kAccountSize, "2300");
+  e.set_text(zan::JournalLineOffset(k, 2), zan::journal::kAccountSize, account);
+  return e;
+}
+
 zan::JournalEntry general_entry(const std::string& account) {
   zan::JournalEntry e;
   e.set_sequence(1);
@@ -217,10 +232,13 @@ TEST(ChartMaintenance, EraseRefusesAccountsWithHistoryOrJournalUse) {
   zan::SetSlotAmount(old_equipment.data(), 3, zan::chart::kDebits, 250.0);  // prior year only
   zan::SetSlotAmount(old_equipment.data(), 3, zan::chart::kNetChange, 250.0);
   company.accounts = {Account("1100", "Receivables"), Account("1200", "Deposits"), old_equipment,
-                      Account("4000", "Sales"), Account("4100", "Service"), Account("99", "Unused")};
-  company.entries = {sales_entry("1100", "4000", /*posted=*/true), general_entry("1200")};
+                      Account("4000", "Sales"), Account("4100", "Service"), Account("5000", "Purchases"),
+                      Account("5100", "Wages"), Account("99", "Unused")};
+  company.entries = {sales_entry("1100", "4000", /*posted=*/true), general_entry("1200"),
+                     entry_with_second_line(zan::JournalKind::kPurchase, 'P', "5000"),
+                     entry_with_second_line(zan::JournalKind::kPayroll, 'Y', "5100")};
   // Each Erase asks 21100 (Yes), a refusal is acknowledged with OK.
-  run.answers = {IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES};
+  run.answers = {IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES, IDOK, IDYES};
   std::vector<std::string> lines;
   auto erase = [](const char* number) {
     return [number] {
@@ -229,17 +247,17 @@ TEST(ChartMaintenance, EraseRefusesAccountsWithHistoryOrJournalUse) {
       Click("Erase");
     };
   };
-  bool kept[5] = {}, unused_gone = false;
+  bool kept[7] = {}, unused_gone = false;
   RunCommand(&run, company, zan::kCmdChartOfAccounts,
-             {erase("1500"), erase("4000"), erase("1100"), erase("1200"), erase("99"),
+             {erase("1500"), erase("4000"), erase("1100"), erase("1200"), erase("5000"), erase("5100"), erase("99"),
               [&] {
                 lines = Lines("13");
                 Click("Exit");
               },
               [&] {
                 zan::AccountRecord r{};
-                const char* numbers[] = {"1500", "4000", "1100", "1200", "4100"};
-                for (int i = 0; i < 5; ++i) kept[i] = ReadAccount(numbers[i], &r);
+                const char* numbers[] = {"1500", "4000", "1100", "1200", "5000", "5100", "4100"};
+                for (int i = 0; i < 7; ++i) kept[i] = ReadAccount(numbers[i], &r);
                 unused_gone = !ReadAccount("99", &r);
               }});
   struct Refusal {
@@ -251,9 +269,11 @@ TEST(ChartMaintenance, EraseRefusesAccountsWithHistoryOrJournalUse) {
       {"Cannot Delete Account: 4000", "There is a journal entry that uses that account."},  // a line
       {"Cannot Delete Account: 1100", "There is a journal entry that uses that account."},  // the header
       {"Cannot Delete Account: 1200", "There is a journal entry that uses that account."},  // general
+      {"Cannot Delete Account: 5000", "There is a journal entry that uses that account."},  // purchase
+      {"Cannot Delete Account: 5100", "There is a journal entry that uses that account."},  // payroll
   };
-  ASSERT_EQ(run.boxes.size(), 9u);
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(run.boxes.size(), 13u);
+  for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(refusals[i].caption);
     EXPECT_EQ(run.boxes[2 * i].text, "Are you sure you want to delete this record?");
     EXPECT_EQ(run.boxes[2 * i + 1].caption, refusals[i].caption);
@@ -264,7 +284,8 @@ TEST(ChartMaintenance, EraseRefusesAccountsWithHistoryOrJournalUse) {
   EXPECT_TRUE(unused_gone);
   EXPECT_EQ(lines, (std::vector<std::string>{"1100        Receivables", "1200        Deposits",
                                             "1500        Old equipment", "4000        Sales",
-                                            "4100        Service"}));
+                                            "4100        Service", "5000        Purchases",
+                                            "5100        Wages"}));
 }
 
 TEST(ChartMaintenance, RetainedEarningsAccountMustBeInTheChart) {
