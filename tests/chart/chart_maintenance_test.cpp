@@ -31,7 +31,11 @@ TEST(ChartMaintenance, AccountsAddedAreListedInCharacterOrder) {
   bool cash_stored = false;
   RunCommand(&run, {}, zan::kCmdChartOfAccounts,
              {
-                 [&] { caption = Caption(); add_account("1000", "Cash"); },
+                 [&] {
+                   caption = Caption();
+                   Click("Budgets...");  // no account in hand yet
+                 },
+                 [&] { add_account("1000", "Cash"); },
                  [&] { add_account("4000", "Sales"); },
                  [&] { add_account("3900", "Retained earnings"); },
                  [&] { add_account("99", "Suspense"); },
@@ -50,7 +54,8 @@ TEST(ChartMaintenance, AccountsAddedAreListedInCharacterOrder) {
                                             "99          Suspense"}));
   ASSERT_TRUE(cash_stored);
   EXPECT_EQ(zan::AccountDescription(cash.data()), "Cash");
-  EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0].text, "No record was selected.  Please try again.");
 }
 
 }  // namespace
