@@ -50,14 +50,13 @@ using company_detail::EnterDirectory;
 
 std::vector<std::string> ListCompanyDirectories(std::string_view directory) {
   std::vector<std::string> names;
-  std::string pattern(directory);
-  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
-  pattern += "*.*";
+  std::string prefix(directory);
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != ':') prefix += '\\';
   dos::FindData find;
-  for (dos::DosError e = dos::FindFirst(pattern, dos::kAttrDirectory, &find); !dos::Failed(e);
+  for (dos::DosError e = dos::FindFirst(prefix + "*.*", dos::kAttrDirectory, &find); !dos::Failed(e);
        e = dos::FindNext(&find)) {
-    if (find.attributes == dos::kAttrDirectory && !find.name.empty() && find.name[0] != '.')
-      names.push_back(find.name);
+    if (find.attributes != dos::kAttrDirectory || find.name.empty() || find.name[0] == '.') continue;
+    names.push_back(find.name);
   }
   return names;
 }

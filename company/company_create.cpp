@@ -122,6 +122,9 @@ bool CreateCompany() {
     (void)CloseCompany(AskFirst::kNo);
     return false;
   }
+  // The new company is open: F1 in the main window must tell about its menus, not say
+  // that no company is open.
+  SetHelpContext(kHelpCompanyOpen);
   return true;
 }
 

@@ -98,8 +98,9 @@ bool MarkCompanyOpen() {
   std::string title = app.title + ": " + app.short_name;
   SetWindowText(app.main_window, title.c_str());
   app.company_open = true;
-  char name[kCompanyNameForReports + 1];
-  (void)ReadCompanyField(kCompanyName, name, sizeof name);
+  char name[kCompanyNameForReports + 1] = {};
+  // A missing COMPANY.DAT is reported (and offered again) by the check that follows.
+  if (dos::FileExists(DataFileName(DataFile::kCompany))) (void)ReadCompanyField(kCompanyName, name, sizeof name);
   SetMainWindowAndCompany(app.main_window, name);
   return true;
 }

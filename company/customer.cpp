@@ -22,7 +22,6 @@ const PartyLayout& CustomerLayout() {
       .cannot_delete = Msg(4201),
       .non_zero_balance = Msg(4202),
       .ledger_entry = Msg(4205),
-      .not_on_file = Msg(4203),
       .dialog = 169,
       .address_dialog = 1690,
       .dates_dialog = 1691,

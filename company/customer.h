@@ -14,9 +14,9 @@ namespace zan {
 // padded to 22, contact.
 [[nodiscard]] std::string CustomerListLine(const uint8_t* record);
 
-// Customer maintenance on CUSTOMER.DAT, which must be open in its slot of
-// App().data_file_handles (as command 11 opens it); `start_key` is the customer to show
-// first ("" for none).
+// Customer maintenance on CUSTOMER.DAT, in its slot of App().data_file_handles (command
+// 11 opens it there first; when the slot is closed, it is opened for the dialog and
+// closed after it); `start_key` is the customer to show first ("" for none).
 void RunCustomerMaintenance(HWND owner, std::string_view start_key);
 
 }  // namespace zan

@@ -20,8 +20,9 @@ constexpr int kAccount = 119, kAccountName = 120;
 // Number padded to 10, description padded to 32, unit price in 12 columns.
 [[nodiscard]] std::string LineItemListLine(const uint8_t* record);
 
-// Line item maintenance on LINEITEM.DAT, which must be open in its slot of
-// App().data_file_handles (as command 14 opens it).
+// Line item maintenance on LINEITEM.DAT, in its slot of App().data_file_handles (command
+// 14 opens it there first; when the slot is closed, it is opened for the dialog and
+// closed after it); `start_key` is the item to show first ("" for none).
 void RunLineItemMaintenance(HWND owner, std::string_view start_key);
 
 // True when a line of a sales entry names the item, or when JOURNAL.DAT cannot be read

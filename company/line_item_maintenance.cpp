@@ -6,7 +6,7 @@
 
 #include "company/line_item.h"
 #include "company/line_item_records.h"
-#include "company/party_accounts.h"
+#include "company/chart_services.h"
 #include "company/party_maintenance.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
@@ -68,7 +68,7 @@ void show(LineItemContext& ctx, HWND dialog) {
                  RecordText(r, line_item::kDescription, line_item::kDescriptionSize).c_str());
   SetDlgItemAmount(dialog, ids::kUnitPrice, LoadAmount(r + line_item::kUnitPrice));
   SetDlgItemText(dialog, ids::kAccount, RecordText(r, line_item::kAccount, line_item::kAccountSize).c_str());
-  ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+  ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   CheckDlgButton(dialog, ids::kTaxable, r[line_item::kTaxable] == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -122,6 +122,7 @@ bool erase(LineItemContext& ctx, MaintenanceBlock* b) {
   const std::string number = RecordText(ctx.record.data(), line_item::kNumber, kLineItemNumberSize);
   if (LineItemInSalesJournal(number)) {
     ShowMessageText(Msg(4402), number);
+    (void)DbUnlock(b->file_handle);  // the driver leaves the record after Erase either way
     return false;
   }
   LineItemRecord again{};
@@ -143,6 +144,10 @@ std::string LineItemListLine(const uint8_t* record) {
 }
 
 void RunLineItemMaintenance(HWND owner, std::string_view start_key) {
+  // Command 14 opened the file; a picker's "Edit" may come without it.
+  WORD& handle = DataFileHandle(DataFile::kLineItem);
+  const bool opened_here = handle == 0;
+  if (opened_here && !DbOpen(&handle, DataFileName(DataFile::kLineItem), OpenMode::kShared)) return;
   LineItemContext ctx;
   LineItemContext* address = &ctx;
   const std::string initial(start_key.substr(0, kNumberLength));
@@ -159,6 +164,7 @@ void RunLineItemMaintenance(HWND owner, std::string_view start_key) {
   setup.module_data = &address;
   setup.module_data_size = sizeof address;
   (void)RunMaintenanceDialog(setup);
+  if (opened_here) DbClose(&handle);
 }
 
 }  // namespace zan
@@ -192,7 +198,7 @@ bool LINEITEM_LINEITEMCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kShow: zan::show(*ctx, dialog); return true;
     case MaintenanceStep::kTake: zan::take(dialog, b->current_id, ctx->record); return true;
     case MaintenanceStep::kValidate:
-      if (zan::PartyAccountValid(zan::TrimmedItemText(dialog, ids::kAccount, zan::line_item::kAccountSize - 1))) {
+      if (zan::ValidateAccount(zan::TrimmedItemText(dialog, ids::kAccount, zan::line_item::kAccountSize - 1))) {
         return true;
       }
       b->focus_control = ids::kAccount;
@@ -206,7 +212,7 @@ bool LINEITEM_LINEITEMCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kCommand: {
       const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
       if (id == ids::kAccount && HIWORD(static_cast<DWORD>(lParam)) == zan::kEditLostFocus) {
-        zan::ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+        (void)zan::ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
       }
       return false;
     }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <span>
 
-#include "company/party_accounts.h"
+#include "company/chart_services.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
@@ -134,7 +134,7 @@ void show_record(PartyContext& ctx, HWND dialog) {
   set_field(dialog, ids::kPhone, r, party::kPhone, party::kShortTextSize);
   set_field(dialog, ids::kResale, r, party::kResale, party::kShortTextSize);
   set_field(dialog, ids::kAccount, r, party::kAccount, party::kAccountSize);
-  ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+  ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   const bool standard = r[party::kUseStandard] == 1;
   CheckDlgButton(dialog, ids::kUseStandard, standard ? BST_CHECKED : BST_UNCHECKED);
   show_terms(dialog, terms_of(r));
@@ -201,7 +201,7 @@ bool days_in_range(HWND dialog, int item) {
 
 bool validate(PartyContext& ctx, MaintenanceBlock* b, HWND dialog) {
   const std::string account = TrimmedItemText(dialog, ids::kAccount, kAccountLength);
-  if (!PartyAccountValid(account)) {
+  if (!ValidateAccount(account)) {
     b->focus_control = ids::kAccount;
     return false;
   }
@@ -276,7 +276,11 @@ bool save_new(PartyContext& ctx, MaintenanceBlock* b) {
 }
 
 bool erase(PartyContext& ctx, MaintenanceBlock* b) {
-  if (!PartyMayBeDeleted(*ctx.layout, ctx.record.data())) return false;
+  if (!PartyMayBeDeleted(*ctx.layout, ctx.record.data())) {
+    // The driver leaves the record after Erase either way: its lock goes with it.
+    (void)DbUnlock(b->file_handle);
+    return false;
+  }
   // The refusal checks may have let the list read other records through this handle:
   // the record to delete becomes the current one again.
   PartyRecord again{};
@@ -320,7 +324,7 @@ bool command(PartyContext& ctx, MaintenanceBlock* b, HWND dialog, WPARAM wParam,
       }
       return false;
     case ids::kAccount:
-      if (code == kEditLostFocus) ShowPartyAccountName(dialog, ids::kAccount, ids::kAccountName);
+      if (code == kEditLostFocus) ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
       return false;
     default:
       return false;
@@ -384,6 +388,10 @@ bool PartyCallback(MaintenanceStep step, MaintenanceBlock* b, HWND dialog, WPARA
 }
 
 void RunPartyMaintenance(const PartyLayout& layout, HWND owner, std::string_view start_key) {
+  // Command 11 / 18 opened the file; a picker's "Edit" may come without it.
+  WORD& handle = DataFileHandle(layout.file);
+  const bool opened_here = handle == 0;
+  if (opened_here && !DbOpen(&handle, DataFileName(layout.file), OpenMode::kShared)) return;
   PartyContext ctx;
   ctx.layout = &layout;
   PartyContext* address = &ctx;
@@ -401,6 +409,7 @@ void RunPartyMaintenance(const PartyLayout& layout, HWND owner, std::string_view
   setup.module_data = &address;
   setup.module_data_size = sizeof address;
   (void)RunMaintenanceDialog(setup);
+  if (opened_here) DbClose(&handle);
 }
 
 }  // namespace zan

@@ -47,7 +47,7 @@ struct PartyLayout {
   int last_invoice_date, last_invoice_amount, last_payment_date, last_payment_amount;
   int last_statement_date;  // -1: the record has none
   int comment;
-  MessageNumber cannot_delete, non_zero_balance, ledger_entry, not_on_file;
+  MessageNumber cannot_delete, non_zero_balance, ledger_entry;
   int dialog, address_dialog, dates_dialog, history_dialog, comment_dialog;
   WORD help_context;
   MaintenanceCallback callback;

@@ -22,7 +22,6 @@ const PartyLayout& VendorLayout() {
       .cannot_delete = Msg(4301),
       .non_zero_balance = Msg(4302),
       .ledger_entry = Msg(4305),
-      .not_on_file = Msg(4303),
       .dialog = 175,
       .address_dialog = 1750,
       .dates_dialog = 1751,

@@ -14,9 +14,9 @@ namespace zan {
 // padded to 22, contact.
 [[nodiscard]] std::string VendorListLine(const uint8_t* record);
 
-// Vendor maintenance on VENDOR.DAT, which must be open in its slot of
-// App().data_file_handles (as command 18 opens it); `start_key` is the vendor to show
-// first ("" for none).
+// Vendor maintenance on VENDOR.DAT, in its slot of App().data_file_handles (command
+// 18 opens it there first; when the slot is closed, it is opened for the dialog and
+// closed after it); `start_key` is the vendor to show first ("" for none).
 void RunVendorMaintenance(HWND owner, std::string_view start_key);
 
 }  // namespace zan

@@ -118,6 +118,11 @@ void ask_for_maintenance(const PickerKind& kind, PickerState& state, HWND picker
   FileHandle& own = handles[static_cast<int>(kind.file)];
   const bool chart_was_closed = chart == kNoFileHandle;
   const bool own_was_closed = own == kNoFileHandle;
+  // The dialog works on the kind's file through its process-wide handle.
+  if (own_was_closed && !DbOpen(&own, DataFileName(kind.file), OpenMode::kShared)) {
+    SetFocus(picker);  // the layer has said why
+    return;
+  }
   const HWND parent = GetParent(picker);
   if (parent != 0) EnableWindow(parent, FALSE);
   kind.maintenance(parent != 0 ? parent : picker, text);

@@ -9,6 +9,10 @@
 // | line item | "ZAN_EditItem"    | 8   | LINEITEM.DAT | 163 x 129 | no         |
 #include <array>
 
+#include "company/chart_services.h"
+#include "company/customer.h"
+#include "company/line_item.h"
+#include "company/vendor.h"
 #include "payroll/employee_list_line.h"
 #include "shell/pickers.h"
 #include "shell/pickers_internal.h"
@@ -24,16 +28,16 @@ std::array<PickerState, kPickerKinds>& states() {
 // Registration order is the order of PickerKindId.
 const std::array<PickerKind, kPickerKinds> kKinds = {{
     {"ZAN_EditAcnt", ZANCNTRL_ACNTCONTROLDRIVER, 10, DataFile::kChart, Msg(22000), 171, 161, NameOrder::kNotOffered,
-     nullptr, nullptr},
+     AccountListLine, RunChartMaintenance},
     // No employee maintenance dialog yet: the maintenance gesture beeps.
     {"ZAN_EditPayroll", ZANCNTRL_PAYROLLCONTROLDRIVER, 8, DataFile::kEmployee, Msg(22001), 163, 101,
      NameOrder::kNotOffered, EmployeeListLine, nullptr},
     {"ZAN_EditCust", ZANCNTRL_CUSTCONTROLDRIVER, 8, DataFile::kCustomer, Msg(22002), 199, 161, NameOrder::kOffered,
-     nullptr, nullptr},
+     CustomerListLine, RunCustomerMaintenance},
     {"ZAN_EditVend", ZANCNTRL_VENDCONTROLDRIVER, 8, DataFile::kVendor, Msg(22003), 199, 161, NameOrder::kOffered,
-     nullptr, nullptr},
+     VendorListLine, RunVendorMaintenance},
     {"ZAN_EditItem", ZANCNTRL_ITEMCONTROLDRIVER, 8, DataFile::kLineItem, Msg(22004), 163, 129,
-     NameOrder::kNotOffered, nullptr, nullptr},
+     NameOrder::kNotOffered, LineItemListLine, RunLineItemMaintenance},
 }};
 
 LRESULT drive(PickerKindId id, HWND picker, UINT msg, WPARAM wParam, LPARAM lParam) {

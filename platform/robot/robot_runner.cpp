@@ -296,6 +296,14 @@ Outcome run_step(const Step& step) {
     Click(CentreOf(control_or_fail(step, step.args[0])), v == "click" ? InputEvent::Button::Left : InputEvent::Button::Right);
     return Outcome::kYield;
   }
+  if (v == "mclick") {
+    Click(CentreOf(control_or_fail(step, step.args[0])), InputEvent::Button::Middle);
+    return Outcome::kYield;
+  }
+  if (v == "rdblclick") {
+    DoubleClick(CentreOf(control_or_fail(step, step.args[0])), InputEvent::Button::Right);
+    return Outcome::kYield;
+  }
   if (v == "dblclick") {
     HWND control = control_or_fail(step, step.args[0]);
     if (step.args.size() > 1) {

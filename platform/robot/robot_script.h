@@ -2,7 +2,8 @@
 //
 //   menu File/Open...            key TAB | SHIFT+TAB | ALT+F | CTRL+HOME | F1 ...
 //   type TEXT                    click ID|"Label"     dblclick ID [LINE-TEXT]
-//   rclick ID                    select ID LINE-TEXT  set ID TEXT
+//   rclick ID  rdblclick ID  mclick ID (right, right double, middle button)
+//   select ID LINE-TEXT          set ID TEXT
 //   answer OK|Cancel|Yes|No|Retry|Abort|Ignore
 //   expect menu PATH "A,B,..."   expect box TEXT      expect caption TEXT
 //   expect text ID TEXT          expect focus ID      expect lines ID N

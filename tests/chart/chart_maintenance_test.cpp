@@ -4,7 +4,11 @@
 
 #include "company/chart_records.h"
 #include "foundation/amounts.h"
+#include "platform/display/display.h"
+#include "platform/robot/robot_view.h"
 #include "platform/win/message_box.h"
+#include "storage/data_access.h"
+#include "storage/recmgr_ops.h"
 #include "shell/zanmain.h"
 #include "tests/chart/chart_shell.h"
 
@@ -67,8 +71,10 @@ std::vector<int64_t> stored_budgets(const zan::AccountRecord& record) {
 TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
   ShellRun run;
   Company company;
-  company.accounts = {Account("1000", "Cash")};
-  std::string caption, number, last_date;
+  zan::AccountRecord cash = Account("1000", "Cash");
+  zan::SetSlotBudget(cash.data(), 27, 50.0);  // a thirteenth period left from another year
+  company.accounts = {cash};
+  std::string caption, number, last_date, total_before, total_edited;
   bool period_12_shown = false, period_13_shown = true;
   std::vector<std::string> allocated;
   std::string total;
@@ -87,6 +93,7 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
                    last_date = Text("32");
                    period_12_shown = Visible("52");
                    period_13_shown = Visible("53");
+                   total_before = Text("35");
                    Snapshot("chart_budgets");
                    Enter("35", "1000.00");
                    Click("Allocate total");
@@ -101,6 +108,10 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
                  [&] { Click("Budgets..."); },
                  [&] {
                    Enter("41", "500.00");
+                   Key("TAB");
+                 },
+                 [&] {
+                   total_edited = Text("35");
                    Click("Cancel");
                  },
                  [&] { Click("Exit"); },
@@ -115,13 +126,58 @@ TEST(ChartMaintenance, AllocatedBudgetsAddUpToTheTotalAndCancelKeepsThem) {
   expected.push_back("83.37");
   expected.push_back("");  // the hidden thirteenth row
   EXPECT_EQ(allocated, expected);
-  EXPECT_EQ(total, "1,000.00");
+  EXPECT_EQ(total_before, "50.00");
+  EXPECT_EQ(total, "1,000.00") << "the hidden period is cleared by the allocation";
+  EXPECT_EQ(total_edited, "1,416.67");
   ASSERT_TRUE(stored);
   std::vector<int64_t> cents(11, 8333);
   cents.push_back(8337);
   cents.push_back(0);
   EXPECT_EQ(stored_budgets(after_cancel), cents);
   EXPECT_TRUE(run.boxes.empty()) << run.boxes.front().text;
+}
+
+// Leaving a record with unsaved changes asks 21104: a changed description saved on Yes,
+// budgets changed with Ok dropped on No.
+TEST(ChartMaintenance, UnsavedDescriptionOrBudgetsAreAskedAboutOnExit) {
+  struct Case {
+    const char* name;
+    bool budgets;
+    int answer;
+    const char* description;
+    int64_t first_budget;
+  };
+  const Case cases[] = {{"description, Yes", false, IDYES, "Cash at bank", 0},
+                        {"budgets, No", true, IDNO, "Cash", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellRun run;
+    Company company;
+    company.accounts = {Account("1000", "Cash")};
+    run.answers = {c.answer};
+    zan::AccountRecord after{};
+    bool stored = false;
+    std::vector<std::function<void()>> steps = {[&] {
+      Enter("Account #", "1000");
+      Click("Description");
+    }};
+    if (c.budgets) {
+      steps.push_back([] { Click("Budgets..."); });
+      steps.push_back([] { Enter("41", "250.00"); });
+      steps.push_back([] { Click("Ok"); });
+    } else {
+      steps.push_back([] { Enter("Description", "Cash at bank"); });
+    }
+    steps.push_back([] { Click("Exit"); });
+    steps.push_back([&] { stored = ReadAccount("1000", &after); });
+    RunCommand(&run, company, zan::kCmdChartOfAccounts, steps);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text,
+              "You have modified the current record and have not saved it.  Do you want to save this record first?");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(zan::AccountDescription(after.data()), c.description);
+    EXPECT_EQ(zan::AmountCents(zan::SlotBudget(after.data(), 15)), c.first_budget);
+  }
 }
 
 zan::JournalEntry sales_entry(const std::string& receivables, const std::string& line_account, bool posted) {
@@ -238,6 +294,52 @@ TEST(ChartMaintenance, RetainedEarningsAccountMustBeInTheChart) {
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_EQ(run.boxes[0].text, "[5555] is not a legal general ledger account.");
   EXPECT_EQ(stored, "3900");
+}
+
+}  // namespace
+
+namespace {
+
+// The record in hand stays locked against other copies while the list fetches more lines
+// (the list reads must not drop the lock of the record being edited).
+TEST(ChartMaintenance, RecordInHandStaysLockedWhileTheListScrolls) {
+  ShellRun run;
+  Company company;
+  for (int i = 0; i < 60; ++i) company.accounts.push_back(Account(std::to_string(1000 + i), "Account"));
+  run.answers = {IDCANCEL};  // the other copy's read: record in use, Cancel
+  size_t lines_known = 0;
+  bool other_copy_read = true;
+  uint16_t other_status = 0;
+  RunCommand(&run, company, zan::kCmdChartOfAccounts,
+             {
+                 [&] {
+                   Enter("Account #", "1000");
+                   Click("Description");
+                 },
+                 [&] {
+                   InputEvent wheel;
+                   wheel.kind = InputEvent::Kind::Wheel;
+                   const POINT centre = zan::robot::CentreOf(zan::robot::FindControl(zan::robot::UserWindow(), "13"));
+                   wheel.x = centre.x;
+                   wheel.y = centre.y;
+                   wheel.wheel_delta = -120 * 20;
+                   PostInputEvent(wheel);
+                 },
+                 [&] {
+                   lines_known = Lines("13").size();
+                   // Another program copy (another open of the file) tries to lock 1000.
+                   zan::FileHandle other = zan::kNoFileHandle;
+                   ASSERT_TRUE(zan::DbOpen(&other, "CHART.DAT", zan::OpenMode::kShared));
+                   zan::AccountRecord r = Account("1000", "");
+                   other_copy_read = zan::DbGet(other, zan::GetOp::kEqual, zan::kLockBias, 0, r);
+                   other_status = zan::DbLastStatus(other);
+                   zan::DbClose(&other);
+                   Click("Exit");
+                 },
+             });
+  EXPECT_GT(lines_known, 20u) << "the list fetched lines beyond the first twenty";
+  EXPECT_FALSE(other_copy_read);
+  EXPECT_EQ(other_status, 84);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void RunCommand(zan::testing::ShellRun* run, const Company& company, WORD comman
   run->steps.push_back([company, command] {
     zan::testing::RunFromLoop([company, command] {
       make_company(company);
-      SendMessage(zan::App().main_window, WM_COMMAND, command, 0);
+      if (command != 0) SendMessage(zan::App().main_window, WM_COMMAND, command, 0);
     });
   });
   for (auto& step : steps) run->steps.push_back(std::move(step));

@@ -20,8 +20,8 @@ struct Company {
 
 zan::AccountRecord Account(const std::string& number, const std::string& description);
 
-// Runs `command` (a menu command id) from the main window on `company`, then `steps` while
-// its dialog shows.
+// Runs `command` (a menu command id; 0: none) from the main window on `company`, then
+// `steps` while its dialog shows (or, without a command, with the company current).
 void RunCommand(zan::testing::ShellRun* run, const Company& company, WORD command,
                 std::vector<std::function<void()>> steps);
 

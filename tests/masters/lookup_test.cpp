@@ -1,6 +1,7 @@
 // The lookups other modules use: validate a number, show a name.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "company/line_item_records.h"
@@ -19,6 +20,7 @@ class Lookup : public zan::testing::DataRootTest {
  protected:
   void SetUp() override {
     DataRootTest::SetUp();
+    saved_names_ = zan::App().data_file_names;
     for (int i = 0; i < zan::kDataFileNames; ++i) {
       zan::App().data_file_names[static_cast<size_t>(i)] = zan::LoadText(zan::MessageNumber{static_cast<uint16_t>(50 + i)});
     }
@@ -29,6 +31,10 @@ class Lookup : public zan::testing::DataRootTest {
     add("VENDOR.DAT", zan::kVendorRecordSize, "V100", zan::party::kName, "Parts Depot");
     add("LINEITEM.DAT", zan::kLineItemRecordSize, "BOLT", zan::line_item::kDescription, "Hex bolt");
   }
+  void TearDown() override {
+    zan::App().data_file_names = saved_names_;
+    DataRootTest::TearDown();
+  }
   static void add(const char* file, size_t size, const char* number, int name_offset, const char* name) {
     std::vector<uint8_t> record(size);
     std::memcpy(record.data(), number, std::strlen(number));
@@ -38,6 +44,7 @@ class Lookup : public zan::testing::DataRootTest {
     ASSERT_TRUE(zan::DbInsert(handle, record));
     zan::DbClose(&handle);
   }
+  std::array<std::string, zan::kDataFileNames> saved_names_;
 };
 
 TEST_F(Lookup, NumbersOnFileAreValidOthersAreNamedInTheMessage) {

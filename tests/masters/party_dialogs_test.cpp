@@ -42,6 +42,7 @@ TEST(CustomerDates, EditableOnlyWhileANewCustomerIsEntered) {
   };
   DatesSeen for_new, for_stored;
   std::string today_text;
+  bool refused_bad_date = false;
   std::vector<uint8_t> saved;
   run.shell.steps = {
       [] {
@@ -55,6 +56,12 @@ TEST(CustomerDates, EditableOnlyWhileANewCustomerIsEntered) {
         today_text = zan::ShortDateText(zan::App().today);  // the field has the focus: short text
         Snapshot("customer_dates");
         Fill(ids::kLastInvoiceAmount, "125.00");
+        Fill(ids::kLastPaymentDate, "13/45/86");
+        Click(IDOK);
+      },
+      [&] {
+        refused_bad_date = ui_test::ActiveItem(ids::kLastPaymentDate) != 0;  // still open
+        Fill(ids::kLastPaymentDate, "01-15-87");
         Click(IDOK);
       },
       [] { Click(ids::kSave); },
@@ -71,7 +78,8 @@ TEST(CustomerDates, EditableOnlyWhileANewCustomerIsEntered) {
       [&] { saved = Record(DataFile::kCustomer, "C100"); },
   };
   RunCommand(&run);
-  EXPECT_TRUE(run.shell.boxes.empty());
+  EXPECT_EQ(Texts(run), std::vector<std::string>{"Please enter a valid date."});
+  EXPECT_TRUE(refused_bad_date);
   EXPECT_EQ(for_new.date_added, today_text);
   EXPECT_TRUE(for_new.amount_enabled);
   EXPECT_TRUE(for_new.cancel_visible);
@@ -80,6 +88,7 @@ TEST(CustomerDates, EditableOnlyWhileANewCustomerIsEntered) {
   EXPECT_FALSE(for_stored.cancel_visible);
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(zan::LoadAmount(saved.data() + zan::customer::kLastInvoiceAmount), 125.0);
+  EXPECT_EQ(zan::LoadDate(saved.data() + zan::customer::kLastPaymentDate), zan::MakeDate(1, 15, 1987));
 }
 
 // The new company's periods: 1987 months are slots 15.., 1986 months slots 1..12. From

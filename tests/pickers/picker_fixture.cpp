@@ -81,16 +81,7 @@ void PickerTest::SetUp() {
                      maintenance_calls_.push_back(
                          {owner, std::string(key), IsWindowEnabled(dialog_) != 0, account_state_.list_exists});
                    }};
-  customer_kind_ = {"TEST_PickCustomer", test_picker_proc, 8, zan::DataFile::kCustomer, zan::Msg(22002), 199, 161,
-                    zan::NameOrder::kOffered,
-                    [](const uint8_t* r) {
-                      std::string line = TestListLine(r, 10, zan::kPartyNameOffset);
-                      line.resize(42, ' ');
-                      return line + "phone";
-                    },
-                    nullptr};
   ASSERT_TRUE(zan::RegisterPickerClass(GetProgramInstance(), account_kind_));
-  ASSERT_TRUE(zan::RegisterPickerClass(GetProgramInstance(), customer_kind_));
   ASSERT_TRUE(zan::RegisterPickerClasses(GetProgramInstance()));
 }
 
@@ -136,17 +127,15 @@ void PickerTest::OpenDialog() {
   t.items = {
       {"TEST_PickAccount", "", kFirstAccount, 10, 10, 60, 12, WS_TABSTOP | WS_BORDER},
       {"TEST_PickAccount", "", kSecondAccount, 10, 28, 60, 12, WS_TABSTOP | WS_BORDER},
-      {"TEST_PickCustomer", "", kCustomer, 10, 46, 60, 12, WS_TABSTOP | WS_BORDER},
+      {"ZAN_EditCust", "", kCustomer, 10, 46, 60, 12, WS_TABSTOP | WS_BORDER},
       {"ZAN_EditPayroll", "", kEmployee, 10, 64, 60, 12, WS_TABSTOP | WS_BORDER},
       {"BUTTON", "OK", IDOK, 100, 80, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
   };
   dialog_ = CreateDialogIndirectParam(GetProgramInstance(), &t, 0, quiet_dialog_proc, 0);
   ASSERT_NE(dialog_, 0);
-  bindings_[0] = {&account_kind_, &account_state_};
-  bindings_[1] = {&customer_kind_, &customer_state_};
-  SetWindowLongPtr(Picker(kFirstAccount), GWL_USERDATA, reinterpret_cast<LONG_PTR>(&bindings_[0]));
-  SetWindowLongPtr(Picker(kSecondAccount), GWL_USERDATA, reinterpret_cast<LONG_PTR>(&bindings_[0]));
-  SetWindowLongPtr(Picker(kCustomer), GWL_USERDATA, reinterpret_cast<LONG_PTR>(&bindings_[1]));
+  binding_ = {&account_kind_, &account_state_};
+  SetWindowLongPtr(Picker(kFirstAccount), GWL_USERDATA, reinterpret_cast<LONG_PTR>(&binding_));
+  SetWindowLongPtr(Picker(kSecondAccount), GWL_USERDATA, reinterpret_cast<LONG_PTR>(&binding_));
   SetActiveWindow(dialog_);
   SetFocus(Picker(kFirstAccount));
   Pump();

@@ -1,7 +1,7 @@
-// A dialog of record pickers over small files of the test's own: two account pickers
-// (ids kFirstAccount, kSecondAccount) over CHART.DAT and a customer picker (kCustomer) over
-// CUSTOMER.DAT, with kinds whose list lines and maintenance the test supplies, and the
-// program's employee picker (kEmployee). The user's
+// A dialog of record pickers over small files made by the test: two account pickers (ids
+// kFirstAccount, kSecondAccount) over CHART.DAT of a kind whose list lines and maintenance
+// the test supplies, and the program's own customer (kCustomer) and employee (kEmployee)
+// pickers. The user's
 // keys and mouse go through the display's input queue, as the robot's do.
 #pragma once
 #include <string>
@@ -15,7 +15,7 @@ namespace picker_test {
 
 constexpr int kFirstAccount = 101;
 constexpr int kSecondAccount = 102;
-constexpr int kCustomer = 103;
+constexpr int kCustomer = 103;  // "ZAN_EditCust"
 constexpr int kEmployee = 104;  // the program's own employee picker, "ZAN_EditPayroll"
 
 // The number of the i-th account (from 0): 1000, 1010, ...
@@ -61,18 +61,16 @@ class PickerTest : public zan::testing::DataRootTest {
   void TypeInto(int id, const std::string& text);
 
   HWND AccountList() const { return zan::PickerList(account_state_); }
-  HWND CustomerList() const { return zan::PickerList(customer_state_); }
+  HWND CustomerList() const { return zan::PickerList(zan::PickerStateOf(zan::PickerKindId::kCustomer)); }
   // The lines of a list as it shows them (lines it does not hold are asked for).
   std::vector<std::string> Lines(HWND list) const;
   std::string SelectedLine(HWND list) const;
 
   zan::PickerKind account_kind_;
-  zan::PickerKind customer_kind_;
   zan::PickerState account_state_;
-  zan::PickerState customer_state_;
   int account_lines_made_ = 0;  // calls of the account kind's list-line function
   std::vector<MaintenanceCall> maintenance_calls_;
-  PickerBinding bindings_[2] = {};
+  PickerBinding binding_ = {};
   HWND dialog_ = 0;
   DWORD click_time_ = 5000;
 };

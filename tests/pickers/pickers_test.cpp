@@ -310,3 +310,41 @@ TEST_F(PickerTest, EmployeePickerListsIdNameAndSocialSecurityNumber) {
 
 }  // namespace
 }  // namespace picker_test
+
+namespace picker_test {
+namespace {
+
+TEST_F(PickerTest, PlusInACustomerPickerOpensCustomerEntryOnTheTypedNumber) {
+  MakeCustomers(5);
+  MakeChart(3);
+  OpenDialog();
+  SetWindowText(Picker(kCustomer), "C09");
+  SetFocus(Picker(kCustomer));
+  Pump();
+  std::string caption, number;
+  zan::FileHandle customers_in_dialog = zan::kNoFileHandle;
+  ui_test::RobotSteps steps({
+      [&] {
+        char text[64] = {};
+        GetWindowText(GetActiveWindow(), text, sizeof text);
+        caption = text;
+        number = ui_test::ActiveItemText(10);
+        customers_in_dialog = zan::App().data_file_handles[static_cast<int>(zan::DataFile::kCustomer)];
+        ui_test::PressKey(VK_ESCAPE, '\x1b');
+      },
+  });
+  Type("+");
+  EXPECT_TRUE(steps.finished());
+  EXPECT_EQ(caption, "Customer Entry");
+  EXPECT_EQ(number, "C09");  // ready to add the missing customer
+  EXPECT_NE(customers_in_dialog, zan::kNoFileHandle);
+  // The files the dialog needed are closed again; the picker has the focus and its text.
+  EXPECT_EQ(zan::App().data_file_handles[static_cast<int>(zan::DataFile::kCustomer)], zan::kNoFileHandle);
+  EXPECT_EQ(zan::App().data_file_handles[static_cast<int>(zan::DataFile::kChart)], zan::kNoFileHandle);
+  EXPECT_EQ(GetFocus(), Picker(kCustomer));
+  EXPECT_EQ(Text(kCustomer), "C09");
+  EXPECT_TRUE(texts_.empty());
+}
+
+}  // namespace
+}  // namespace picker_test
