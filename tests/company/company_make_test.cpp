@@ -30,6 +30,15 @@ std::string file_bytes(const std::string& dos_path) {
   return std::string(buffer, read);
 }
 
+// The period set-up that follows the making of a company, left with Cancel.
+void cancel_period_setup() {
+  HWND dialog = GetActiveWindow();
+  char caption[64] = {};
+  GetWindowText(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Set up the basic general ledger dates");
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 // Fills the company dialog showing now and presses OK.
 void enter_company(const char* name, const char* short_name) {
   HWND dialog = GetActiveWindow();
@@ -46,6 +55,7 @@ TEST(CompanyMake, WritesVersionTextAndTheCompanyRecordAsEntered) {
   std::string version, record_hex;
   run.steps.push_back([] { PostMessage(App().main_window, WM_COMMAND, kCmdNewCompany, 0); });
   run.steps.push_back([] { enter_company("Acme Tools Ltd", "acme"); });
+  run.steps.push_back(cancel_period_setup);
   run.steps.push_back([&] {
     version = file_bytes("C:\\ZAN\\ACME\\VERSION.TXT");
     FileHandle handle = kNoFileHandle;
@@ -90,6 +100,7 @@ TEST(CompanyMake, AFailedMakingRemovesWhatItMadeAndTheNameCanBeUsedAgain) {
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kCompanyShortNameItem));
     SendMessage(dialog, WM_COMMAND, IDOK, 0);
   });
+  run.steps.push_back(cancel_period_setup);
   run.steps.push_back([] {
     char title[64] = {};
     GetWindowText(App().main_window, title, sizeof title);
@@ -118,6 +129,7 @@ TEST(CompanyModify, AFileWithoutItsRecordGetsTheRecordEnteredAgain) {
   std::string stored_name;
   run.steps.push_back([] { PostMessage(App().main_window, WM_COMMAND, kCmdNewCompany, 0); });
   run.steps.push_back([] { enter_company("Acme Tools Ltd", "acme"); });
+  run.steps.push_back(cancel_period_setup);
   run.steps.push_back([] {
     FileHandle handle = kNoFileHandle;
     CompanyRecord record{};

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "shell/zanmain.h"
 #include "storage/data_access.h"
+#include "tests/support/company_files.h"
 #include "tests/support/robot_steps.h"
 #include "ui/superlb.h"
 
@@ -31,14 +32,7 @@ uint16_t record_size(DataFile file) {
 }
 
 void make_company() {
-  ASSERT_FALSE(dos::Failed(dos::MakeDirectory("C:\\ZAN\\TEST")));
-  ASSERT_FALSE(dos::Failed(dos::ChangeDirectory("C:\\ZAN\\TEST")));
-  ASSERT_TRUE(CreateChartFile());
-  ASSERT_TRUE(CreateCustomerFile());
-  ASSERT_TRUE(CreateVendorFile());
-  ASSERT_TRUE(CreateLineItemFile());
-  ASSERT_TRUE(CreateGeneralFile());
-  ASSERT_TRUE(CreateJournalFile());
+  ASSERT_TRUE(zan::testing::MakeCompanyFiles("C:\\ZAN\\TEST", "Test Company"));
   AddAccount("4000", "Sales");
   AddAccount("5000", "Purchases");
 }

@@ -1,7 +1,8 @@
 // A small company for the master-file tests: the whole program runs on the headless
-// display (RunShell); the first step makes C:\ZAN\TEST with its files current, as an
-// opened company is, seeds it, and runs one menu command; the following steps act on the
-// command's dialog through input events, as a user would.
+// display (RunShell); the first step makes C:\ZAN\TEST with every file of a new company
+// (tests/support/company_files.h) current, as an opened company is, seeds it and runs
+// one menu command; the following steps act on the command's dialog through input
+// events, as a user would.
 #pragma once
 #include <gtest/gtest.h>
 
