@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "platform/display/display.h"
 #include "platform/win/dialog.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/robot_steps.h"
 #include "ui/controls.h"
 #include "ui/superlb.h"
@@ -147,14 +148,7 @@ std::string PickerTest::Text(int id) const {
   return text;
 }
 
-void PickerTest::Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (dialog_ != 0 && IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void PickerTest::Pump() { ui_test::PumpMessages(dialog_); }
 
 void PickerTest::Key(WORD vk, char character) {
   ui_test::PressKey(vk, character);

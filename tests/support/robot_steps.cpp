@@ -7,17 +7,23 @@
 
 namespace ui_test {
 
-void PressKey(WORD vk, char character, bool shift) {
+void PressKey(WORD vk, char character, KeyModifiers modifiers) {
   InputEvent down;
   down.kind = InputEvent::Kind::KeyDown;
   down.virtual_key = vk;
   down.character = character;
-  down.shift = shift;
+  down.shift = modifiers.shift;
+  down.control = modifiers.control;
+  down.alt = modifiers.alt;
   PostInputEvent(down);
   InputEvent up = down;
   up.kind = InputEvent::Kind::KeyUp;
   up.character = 0;
   PostInputEvent(up);
+}
+
+void PressKey(WORD vk, char character, bool shift) {
+  PressKey(vk, character, KeyModifiers{.shift = shift});
 }
 
 void TypeText(const std::string& text) {
@@ -32,7 +38,9 @@ void TypeText(const std::string& text) {
   }
 }
 
-void ClickAt(HWND hwnd, int x, int y, DWORD time) {
+void ClickAt(HWND hwnd, int x, int y, DWORD time) { ClickAt(hwnd, x, y, time, time); }
+
+void ClickAt(HWND hwnd, int x, int y, DWORD time, DWORD up_time) {
   POINT p{x, y};
   ClientToScreen(hwnd, &p);
   InputEvent e;
@@ -43,6 +51,7 @@ void ClickAt(HWND hwnd, int x, int y, DWORD time) {
   e.time = time;
   PostInputEvent(e);
   e.kind = InputEvent::Kind::MouseUp;
+  e.time = up_time;
   PostInputEvent(e);
 }
 

@@ -12,8 +12,20 @@
 
 namespace ui_test {
 
+// The shift keys held with a key.
+struct KeyModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+// Posts a key down (with `character`) and its key up.
+void PressKey(WORD vk, char character, KeyModifiers modifiers);
 void PressKey(WORD vk, char character = 0, bool shift = false);
 void TypeText(const std::string& text);
+// Posts a left button down and up at client point (x, y) of `hwnd`, both at `time`, or the
+// up at `up_time`.
+void ClickAt(HWND hwnd, int x, int y, DWORD time, DWORD up_time);
 void ClickAt(HWND hwnd, int x, int y, DWORD time = 0);
 
 class RobotSteps {

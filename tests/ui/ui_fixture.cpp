@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tests/support/message_pump.h"
+#include "tests/support/robot_steps.h"
 #include "ui/controls.h"
 
 namespace ui_test {
@@ -59,26 +61,10 @@ void DialogFixture::Open(const std::vector<Item>& items, int cx, int cy) {
   log_.clear();
 }
 
-void DialogFixture::Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (dialog_ != 0 && IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void DialogFixture::Pump() { PumpMessages(dialog_); }
 
 void DialogFixture::Key(WORD vk, char character, bool shift) {
-  InputEvent down;
-  down.kind = InputEvent::Kind::KeyDown;
-  down.virtual_key = vk;
-  down.character = character;
-  down.shift = shift;
-  PostInputEvent(down);
-  InputEvent up = down;
-  up.kind = InputEvent::Kind::KeyUp;
-  up.character = 0;
-  PostInputEvent(up);
+  PressKey(vk, character, shift);
   Pump();
 }
 
@@ -94,17 +80,7 @@ void DialogFixture::Type(const std::string& text) {
 }
 
 void DialogFixture::Click(HWND hwnd, int x, int y, DWORD time) {
-  POINT p{x, y};
-  ClientToScreen(hwnd, &p);
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseDown;
-  e.button = InputEvent::Button::Left;
-  e.x = p.x;
-  e.y = p.y;
-  e.time = time;
-  PostInputEvent(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  PostInputEvent(e);
+  ClickAt(hwnd, x, y, time);
   Pump();
 }
 
