@@ -196,16 +196,7 @@ void PickerTest::Button(HWND hwnd, int which_button, bool double_click) {
   Pump();
 }
 
-std::vector<std::string> PickerTest::Lines(HWND list) const {
-  std::vector<std::string> lines;
-  const int count = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
-  for (int n = 1; n <= count; ++n) {
-    char text[256] = {};
-    SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
-    lines.emplace_back(text);
-  }
-  return lines;
-}
+std::vector<std::string> PickerTest::Lines(HWND list) const { return ui_test::SuperListLines(list); }
 
 std::string PickerTest::SelectedLine(HWND list) const {
   char text[256] = {};

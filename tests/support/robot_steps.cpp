@@ -4,6 +4,7 @@
 
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
+#include "ui/superlb.h"
 
 namespace ui_test {
 
@@ -85,6 +86,17 @@ std::vector<std::string> ListLines(HWND list) {
   for (int i = 0; i < n; ++i) {
     char buffer[256] = {};
     SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    out.emplace_back(buffer);
+  }
+  return out;
+}
+
+std::vector<std::string> SuperListLines(HWND list) {
+  std::vector<std::string> out;
+  const int last = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
+  for (int n = 1; n <= last; ++n) {
+    char buffer[256] = {};
+    SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer));
     out.emplace_back(buffer);
   }
   return out;

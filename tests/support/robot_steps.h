@@ -46,5 +46,7 @@ class RobotSteps {
 HWND ActiveItem(int id);
 std::string ActiveItemText(int id);
 std::vector<std::string> ListLines(HWND list);
+// The lines of a super list box, first to last (its lines are numbered from 1).
+std::vector<std::string> SuperListLines(HWND list);
 
 }  // namespace ui_test
