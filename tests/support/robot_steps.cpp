@@ -27,16 +27,19 @@ void PressKey(WORD vk, char character, bool shift) {
   PressKey(vk, character, KeyModifiers{.shift = shift});
 }
 
+void TypeCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  WORD vk = static_cast<WORD>(std::toupper(u));
+  if (c == '.') vk = 0xBE;
+  if (c == '-') vk = 0xBD;
+  if (c == '/') vk = 0xBF;
+  if (c == '*') vk = 0x6A;
+  if (c == '\\') vk = 0xDC;
+  PressKey(vk, c, std::isupper(u) != 0 || c == '*');
+}
+
 void TypeText(const std::string& text) {
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    WORD vk = static_cast<WORD>(std::toupper(u));
-    if (c == '.') vk = 0xBE;
-    if (c == '-') vk = 0xBD;
-    if (c == '*') vk = 0x6A;
-    if (c == '\\') vk = 0xDC;
-    PressKey(vk, c, std::isupper(u) != 0 || c == '*');
-  }
+  for (char c : text) TypeCharacter(c);
 }
 
 void ClickAt(HWND hwnd, int x, int y, DWORD time) { ClickAt(hwnd, x, y, time, time); }

@@ -22,6 +22,9 @@ struct KeyModifiers {
 // Posts a key down (with `character`) and its key up.
 void PressKey(WORD vk, char character, KeyModifiers modifiers);
 void PressKey(WORD vk, char character = 0, bool shift = false);
+// Posts the key of one character as a US keyboard types it (letters, digits and the
+// punctuation of dates, amounts and paths), then every character of `text` in turn.
+void TypeCharacter(char c);
 void TypeText(const std::string& text);
 // Posts a left button down and up at client point (x, y) of `hwnd`, both at `time`, or the
 // up at `up_time`.

@@ -1,7 +1,6 @@
 #include "tests/ui/ui_fixture.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "tests/support/message_pump.h"
 #include "tests/support/robot_steps.h"
@@ -70,12 +69,8 @@ void DialogFixture::Key(WORD vk, char character, bool shift) {
 
 void DialogFixture::Type(const std::string& text) {
   for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    WORD vk = static_cast<WORD>(std::toupper(u));
-    if (c == '-') vk = 0xBD;
-    if (c == '.') vk = 0xBE;
-    if (c == '/') vk = 0xBF;
-    Key(vk, c, std::isupper(u) != 0);
+    TypeCharacter(c);
+    Pump();
   }
 }
 
