@@ -40,15 +40,7 @@ void prepare_fields() {
 }
 
 std::vector<std::string> list_lines() {
-  const HWND list = ui_test::ActiveItem(zan::kW2FieldListControl);
-  std::vector<std::string> lines;
-  const int last = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
-  for (int n = 1; n <= last; ++n) {
-    char text[256] = {};
-    SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
-    lines.emplace_back(text);
-  }
-  return lines;
+  return ui_test::SuperListLines(ui_test::ActiveItem(zan::kW2FieldListControl));
 }
 
 int list_selection() {

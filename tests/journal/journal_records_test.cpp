@@ -1,25 +1,21 @@
 // Journal entries: stored bytes and lengths, the keys of JOURNAL.DAT, the insert that
 // walks sequence numbers, the next sequence number, titles and transaction numbers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/amounts.h"
 #include "journal/journal_records.h"
-#include "platform/dos/dos.h"
-#include "platform/win/message_box.h"
-#include "platform/win/profile.h"
 #include "storage/data_access.h"
+#include "tests/support/data_root_fixture.h"
 
 namespace zan::testing {
 namespace {
 
-std::string Hex(const uint8_t* p, size_t n) {
+// Bytes as hex digits without separators.
+std::string PackedHex(const uint8_t* p, size_t n) {
   static const char kDigits[] = "0123456789abcdef";
   std::string out;
   for (size_t i = 0; i < n; ++i) {
@@ -39,37 +35,19 @@ JournalEntry Entry(JournalKind kind, uint16_t period, uint16_t sequence, uint16_
   return e;
 }
 
-// A fresh drive C: (current directory C:\) with the journal files; message boxes are
-// collected and answered by their default.
-class JournalFileTest : public ::testing::Test {
+// The data-root fixture with JOURNAL.DAT made and held open.
+class JournalFileTest : public DataRootTest {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zan_jrnl_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "drive");
-    std::filesystem::create_directories(folder_ / "config");
-    dos::ResetDrives();
-    ASSERT_FALSE(dos::Failed(dos::MapDrive('C', (folder_ / "drive").string())));
-    ASSERT_FALSE(dos::Failed(dos::SetCurrentDrive('C')));
-    SetProfileFolder((folder_ / "config").string());
-    previous_presenter_ = SetMessageBoxPresenter(
-        [this](HWND, const std::string& text, const std::string&, UINT style) {
-          boxes_.push_back(text);
-          return DefaultMessageBoxAnswer(style);
-        });
-    DbInitialise();
+    DataRootTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(CreateJournalFile());
     ASSERT_TRUE(DbOpen(&file_, kJournalFileName, OpenMode::kExclusive));
   }
 
   void TearDown() override {
     DbClose(&file_);
-    DbCloseAllFiles();
-    SetMessageBoxPresenter(previous_presenter_);
-    dos::ResetDrives();
-    std::filesystem::remove_all(folder_);
+    DataRootTest::TearDown();
   }
 
   // The entries of one kind in key 0 order, as (period, sequence).
@@ -83,9 +61,6 @@ class JournalFileTest : public ::testing::Test {
     return keys;
   }
 
-  std::filesystem::path folder_;
-  std::vector<std::string> boxes_;
-  MessageBoxPresenter previous_presenter_;
   FileHandle file_ = kNoFileHandle;
 };
 
@@ -122,13 +97,13 @@ TEST(JournalRecords, FieldsLieAtTheirStoredOffsets) {
   const int line = JournalLineOffset(e.kind(), 1);
   EXPECT_EQ(line, 136);
   e.set_amount_at(line + journal_line::kAmount, -12.5);
-  EXPECT_EQ(Hex(e.bytes.data(), 7), "19001100030052");
-  EXPECT_EQ(Hex(e.bytes.data() + 16, 4), "0f03c707");
-  EXPECT_EQ(Hex(e.bytes.data() + 62, 8), "0000000000002940");
+  EXPECT_EQ(PackedHex(e.bytes.data(), 7), "19001100030052");
+  EXPECT_EQ(PackedHex(e.bytes.data() + 16, 4), "0f03c707");
+  EXPECT_EQ(PackedHex(e.bytes.data() + 62, 8), "0000000000002940");
   EXPECT_EQ(e.text(journal::kReference, journal::kReferenceSize), "INV12345");
   EXPECT_EQ(e.bytes[78], 0);
-  EXPECT_EQ(Hex(e.bytes.data() + 101, 2), "0100");
-  EXPECT_EQ(Hex(e.bytes.data() + 156, 8), "00000000000029c0");
+  EXPECT_EQ(PackedHex(e.bytes.data() + 101, 2), "0100");
+  EXPECT_EQ(PackedHex(e.bytes.data() + 156, 8), "00000000000029c0");
   EXPECT_EQ(JournalLineOffset(static_cast<uint8_t>(JournalKind::kPurchase), 3), 127 + 38);
   EXPECT_EQ(JournalLineOffset(static_cast<uint8_t>(JournalKind::kPayroll), 2), 137 + 29);
   EXPECT_EQ(JournalLineOffset(static_cast<uint8_t>(JournalKind::kGeneral), 1), 0);
@@ -219,19 +194,19 @@ TEST(JournalRecords, NonInvoiceTotalCountsLinesWithoutInvoice) {
 TEST_F(JournalFileTest, SpecificationsAsCreated) {
   FileSpec spec{};
   ASSERT_TRUE(DbStat(file_, &spec));
-  EXPECT_EQ(Hex(spec.data(), 6), "e60000020300");
+  EXPECT_EQ(PackedHex(spec.data(), 6), "e60000020300");
   EXPECT_EQ(GetLe16(spec.data() + file_spec::kFileFlags), 1);
-  EXPECT_EQ(Hex(spec.data() + 16, 6), "010006000400");                     // key 0
-  EXPECT_EQ(Hex(spec.data() + 32, 6), "07000a001301");                     // party
+  EXPECT_EQ(PackedHex(spec.data() + 16, 6), "010006000400");                     // key 0
+  EXPECT_EQ(PackedHex(spec.data() + 32, 6), "07000a001301");                     // party
   EXPECT_EQ(spec[32 + segment_spec::kExtendedType], kExtendedTypeZString);
-  EXPECT_EQ(Hex(spec.data() + 48, 6), "110004000700");                     // date
-  EXPECT_EQ(Hex(spec.data() + 64, 6), "470009000301");                     // reference
+  EXPECT_EQ(PackedHex(spec.data() + 48, 6), "110004000700");                     // date
+  EXPECT_EQ(PackedHex(spec.data() + 64, 6), "470009000301");                     // reference
   ASSERT_TRUE(CreateSupplementFile());
   FileHandle supp = kNoFileHandle;
   ASSERT_TRUE(DbOpen(&supp, kSupplementFileName, OpenMode::kExclusive));
   ASSERT_TRUE(DbStat(supp, &spec));
-  EXPECT_EQ(Hex(spec.data(), 6), "900700080100");
-  EXPECT_EQ(Hex(spec.data() + 16, 6), "010006000400");
+  EXPECT_EQ(PackedHex(spec.data(), 6), "900700080100");
+  EXPECT_EQ(PackedHex(spec.data() + 16, 6), "010006000400");
   DbClose(&supp);
   EXPECT_TRUE(boxes_.empty());
 }
@@ -245,7 +220,7 @@ TEST_F(JournalFileTest, SupplementCarriesTheSalesEntryKey) {
   s.set_key(sales);
   s.set_placement(CommentPlacement::kAfterItems);
   s.set_comment(std::string(1795, 'x') + "\r\nThanks!");  // cut to 1800
-  EXPECT_EQ(Hex(s.bytes.data(), 8), "1900110003000178");
+  EXPECT_EQ(PackedHex(s.bytes.data(), 8), "1900110003000178");
   ASSERT_TRUE(DbInsert(supp, s.bytes));
   JournalSupplement got;
   got.set_key(sales);

@@ -117,17 +117,7 @@ void Fill(int id, const std::string& text) {
   ui_test::TypeText(text);
 }
 
-std::vector<std::string> ListLines(int id) {
-  std::vector<std::string> out;
-  const HWND list = ui_test::ActiveItem(id);
-  const int n = static_cast<int>(SendMessage(list, SLB_GETCOUNT, 0, 0));
-  for (int i = 1; i <= n; ++i) {
-    char buffer[256] = {};
-    SendMessage(list, SLB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    out.emplace_back(buffer);
-  }
-  return out;
-}
+std::vector<std::string> ListLines(int id) { return ui_test::SuperListLines(ui_test::ActiveItem(id)); }
 
 void RunCommand(MasterRun* run) {
   run->shell.steps.insert(run->shell.steps.begin(), [run] {

@@ -97,16 +97,6 @@ inline void EnterText(int item, const std::string& text) {
   ui_test::PressKey(VK_TAB, '\t');
 }
 inline void ClickButton(int id) { ui_test::ClickAt(ui_test::ActiveItem(id), 4, 4); }
-inline std::vector<std::string> PeriodLines() {
-  std::vector<std::string> lines;
-  const HWND list = ui_test::ActiveItem(22);
-  const int n = static_cast<int>(SendMessage(list, SLB_GETCOUNT, 0, 0));
-  for (int i = 1; i <= n; ++i) {
-    char buffer[256] = {};
-    SendMessage(list, SLB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    lines.emplace_back(buffer);
-  }
-  return lines;
-}
+inline std::vector<std::string> PeriodLines() { return ui_test::SuperListLines(ui_test::ActiveItem(22)); }
 
 }  // namespace zan::testing

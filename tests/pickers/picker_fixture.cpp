@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "platform/display/display.h"
 #include "platform/win/dialog.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/robot_steps.h"
 #include "ui/controls.h"
 #include "ui/superlb.h"
@@ -147,14 +148,7 @@ std::string PickerTest::Text(int id) const {
   return text;
 }
 
-void PickerTest::Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (dialog_ != 0 && IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void PickerTest::Pump() { ui_test::PumpMessages(dialog_); }
 
 void PickerTest::Key(WORD vk, char character) {
   ui_test::PressKey(vk, character);
@@ -202,16 +196,7 @@ void PickerTest::Button(HWND hwnd, int which_button, bool double_click) {
   Pump();
 }
 
-std::vector<std::string> PickerTest::Lines(HWND list) const {
-  std::vector<std::string> lines;
-  const int count = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
-  for (int n = 1; n <= count; ++n) {
-    char text[256] = {};
-    SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
-    lines.emplace_back(text);
-  }
-  return lines;
-}
+std::vector<std::string> PickerTest::Lines(HWND list) const { return ui_test::SuperListLines(list); }
 
 std::string PickerTest::SelectedLine(HWND list) const {
   char text[256] = {};

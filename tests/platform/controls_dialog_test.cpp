@@ -12,6 +12,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/window.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/robot_steps.h"
 
 namespace {
 
@@ -70,25 +72,9 @@ class ControlsDialog : public testing::Test {
 
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
 
-  void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-      if (IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
+  void Pump() { ui_test::PumpMessages(dialog_); }
   void Key(WPARAM vk, char ch = 0, bool alt = false) {
-    InputEvent down;
-    down.kind = InputEvent::Kind::KeyDown;
-    down.virtual_key = vk;
-    down.character = ch;
-    down.alt = alt;
-    PostInputEvent(down);
-    InputEvent up = down;
-    up.kind = InputEvent::Kind::KeyUp;
-    up.character = 0;
-    PostInputEvent(up);
+    ui_test::PressKey(static_cast<WORD>(vk), ch, ui_test::KeyModifiers{.alt = alt});
     Pump();
   }
   void Type(const std::string& text) {

@@ -15,6 +15,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/window.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/robot_steps.h"
 
 namespace {
 
@@ -96,26 +98,10 @@ class ControlsWindow : public testing::Test {
                         nullptr);
   }
 
-  static void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
+  static void Pump() { ui_test::PumpMessages(); }
 
   static void Key(WPARAM vk, char ch = 0, bool shift = false, bool control = false) {
-    InputEvent down;
-    down.kind = InputEvent::Kind::KeyDown;
-    down.virtual_key = vk;
-    down.character = ch;
-    down.shift = shift;
-    down.control = control;
-    PostInputEvent(down);
-    InputEvent up = down;
-    up.kind = InputEvent::Kind::KeyUp;
-    up.character = 0;
-    PostInputEvent(up);
+    ui_test::PressKey(static_cast<WORD>(vk), ch, ui_test::KeyModifiers{.shift = shift, .control = control});
     Pump();
   }
   static void Type(const std::string& text) {

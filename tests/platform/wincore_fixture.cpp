@@ -3,6 +3,8 @@
 #include <map>
 
 #include "platform/win/window_internal.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/robot_steps.h"
 
 namespace wincore_test {
 namespace {
@@ -189,42 +191,14 @@ void RegisterTestClasses() {
   RegisterClass(&dlg);
 }
 
-void Pump() {
-  MSG msg;
-  for (int guard = 0; guard < 100000 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++guard) {
-    if (msg.message == WM_QUIT) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void Pump() { ui_test::PumpMessages(); }
 
 void Key(WORD vk, char character, bool shift, bool alt) {
-  InputEvent down;
-  down.kind = InputEvent::Kind::KeyDown;
-  down.virtual_key = vk;
-  down.character = character;
-  down.shift = shift;
-  down.alt = alt;
-  PostInputEvent(down);
-  InputEvent up = down;
-  up.kind = InputEvent::Kind::KeyUp;
-  up.character = 0;
-  PostInputEvent(up);
+  ui_test::PressKey(vk, character, ui_test::KeyModifiers{.shift = shift, .alt = alt});
 }
 
 void Click(HWND hwnd, int x, int y, DWORD time) {
-  POINT p{x, y};
-  ClientToScreen(hwnd, &p);
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseDown;
-  e.button = InputEvent::Button::Left;
-  e.x = p.x;
-  e.y = p.y;
-  e.time = time;
-  PostInputEvent(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  e.time = time ? time + 10 : 0;
-  PostInputEvent(e);
+  ui_test::ClickAt(hwnd, x, y, time, time ? time + 10 : 0);
 }
 
 void WincoreTest::SetUp() {

@@ -23,13 +23,10 @@ using ui_test::PressKey;
 void MakeCompany(const std::string& root, const std::function<void()>& fill) {
   dos::ResetDrives();
   ASSERT_FALSE(dos::Failed(dos::MapDrive('C', root)));
-  ASSERT_FALSE(dos::Failed(dos::MakeDirectory("C:\\ZAN\\ACME")));
-  ASSERT_FALSE(dos::Failed(dos::ChangeDirectory("C:\\ZAN\\ACME")));
   DbInitialise();
-  ASSERT_TRUE(MakeCompanyFiles());
+  ASSERT_TRUE(MakeCompanyFiles("C:\\ZAN\\ACME", "Acme Tools"));
   fill();
   DbCloseAllFiles();
-  std::ofstream(std::filesystem::path(root) / "ZAN" / "ACME" / "VERSION.TXT") << "02.00\r\n";
 }
 
 void InsertRecord(const char* file, const Bytes& record) {

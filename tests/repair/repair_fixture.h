@@ -18,35 +18,18 @@
 #include "payroll/prfiler.h"
 #include "payroll/taxtable.h"
 #include "statements/glrptgen.h"
+#include "tests/support/company_files.h"
 #include "tests/support/data_root_fixture.h"
 
 namespace zan::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-// Makes every data file of a company in the current directory, as a new company has
-// them, with the company record named "Acme Tools".
-inline bool MakeCompanyFiles() {
-  if (!CreateGeneralFile() || !CreateChartFile() || !CreateCustomerFile() ||
-      !CreateVendorFile() || !CreateLineItemFile() || !CreateReportFile() ||
-      !CreateEmployeeFile() || !CreateDefaultTaxTables() || !CreateSupplementFile() ||
-      !CreateJournalFile()) {
-    return false;
-  }
-  CompanyRecord company{};
-  PutCompanyText(company, company_record::kName, company_record::kTextSize, "Acme Tools");
-  FileHandle handle = kNoFileHandle;
-  const bool made = DbCreate("COMPANY.DAT", CompanyFileSpec()) &&
-                    DbOpen(&handle, "COMPANY.DAT", OpenMode::kShared) && DbInsert(handle, company);
-  DbClose(&handle);
-  return made;
-}
-
 class CompanyFilesTest : public DataRootTest {
  protected:
   void SetUp() override {
     DataRootTest::SetUp();
-    ASSERT_TRUE(MakeCompanyFiles());
+    ASSERT_TRUE(MakeCompanyDataFiles("Acme Tools"));
   }
 
   // A record of `size` zero bytes with `text` at `offset`.

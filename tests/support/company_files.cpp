@@ -22,6 +22,11 @@ bool MakeCompanyFiles(const std::string& directory, const std::string& company_n
   size_t written = 0;
   const bool version_written = !dos::Failed(dos::Write(version, "02.00\r\n", 7, &written)) && written == 7;
   if (dos::Failed(dos::Close(version)) || !version_written) return false;
+  return MakeCompanyDataFiles(company_name);
+}
+
+bool MakeCompanyDataFiles(const std::string& company_name) {
+  LoadDataFileNames();
   CompanyRecord record{};
   PutCompanyText(record, company_record::kName, company_record::kTextSize, company_name);
   return CreateCompanyFile(record) && CreateChartFile() && CreateEmployeeFile() && CreateGeneralFile() &&

@@ -10,4 +10,9 @@ namespace zan::testing {
 // directory is the company's afterwards. False when anything could not be made.
 [[nodiscard]] bool MakeCompanyFiles(const std::string& directory, const std::string& company_name);
 
+// Makes every data file of a company in the current directory, the company record named
+// `company_name`, without VERSION.TXT (a company of an older version, or one whose
+// version file a test writes itself).
+[[nodiscard]] bool MakeCompanyDataFiles(const std::string& company_name);
+
 }  // namespace zan::testing

@@ -1,6 +1,7 @@
 // The fixture of tests over data files: a fresh drive C: (current directory C:\) and
 // configuration folder per test, with the data-access layer initialised. Message boxes
-// are collected in texts_ and answered from answers_, then by their default button.
+// are collected in boxes_ (text and style) and texts_ (text), and answered from answers_,
+// then by their default button.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,6 +36,12 @@ inline std::string ZeroHex(size_t size) {
   return text;
 }
 
+// One message box as the presenter saw it.
+struct Box {
+  std::string text;
+  UINT style;
+};
+
 class DataRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +58,7 @@ class DataRootTest : public ::testing::Test {
     SetProfileFolder((folder_ / "config").string());
     previous_presenter_ = SetMessageBoxPresenter(
         [this](HWND, const std::string& text, const std::string&, UINT style) {
+          boxes_.push_back({text, style});
           texts_.push_back(text);
           if (answers_.empty()) return DefaultMessageBoxAnswer(style);
           const int answer = answers_.front();
@@ -79,7 +87,15 @@ class DataRootTest : public ::testing::Test {
 
   std::filesystem::path HostPath(const char* name) const { return folder_ / "drive" / name; }
 
+  // The texts of boxes_, in the order shown.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Box& box : boxes_) texts.push_back(box.text);
+    return texts;
+  }
+
   std::filesystem::path folder_;
+  std::vector<Box> boxes_;
   std::vector<std::string> texts_;
   std::deque<int> answers_;
   MessageBoxPresenter previous_presenter_;

@@ -4,15 +4,18 @@
 
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
+#include "ui/superlb.h"
 
 namespace ui_test {
 
-void PressKey(WORD vk, char character, bool shift) {
+void PressKey(WORD vk, char character, KeyModifiers modifiers) {
   InputEvent down;
   down.kind = InputEvent::Kind::KeyDown;
   down.virtual_key = vk;
   down.character = character;
-  down.shift = shift;
+  down.shift = modifiers.shift;
+  down.control = modifiers.control;
+  down.alt = modifiers.alt;
   PostInputEvent(down);
   InputEvent up = down;
   up.kind = InputEvent::Kind::KeyUp;
@@ -20,19 +23,28 @@ void PressKey(WORD vk, char character, bool shift) {
   PostInputEvent(up);
 }
 
-void TypeText(const std::string& text) {
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    WORD vk = static_cast<WORD>(std::toupper(u));
-    if (c == '.') vk = 0xBE;
-    if (c == '-') vk = 0xBD;
-    if (c == '*') vk = 0x6A;
-    if (c == '\\') vk = 0xDC;
-    PressKey(vk, c, std::isupper(u) != 0 || c == '*');
-  }
+void PressKey(WORD vk, char character, bool shift) {
+  PressKey(vk, character, KeyModifiers{.shift = shift});
 }
 
-void ClickAt(HWND hwnd, int x, int y, DWORD time) {
+void TypeCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  WORD vk = static_cast<WORD>(std::toupper(u));
+  if (c == '.') vk = 0xBE;
+  if (c == '-') vk = 0xBD;
+  if (c == '/') vk = 0xBF;
+  if (c == '*') vk = 0x6A;
+  if (c == '\\') vk = 0xDC;
+  PressKey(vk, c, std::isupper(u) != 0 || c == '*');
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) TypeCharacter(c);
+}
+
+void ClickAt(HWND hwnd, int x, int y, DWORD time) { ClickAt(hwnd, x, y, time, time); }
+
+void ClickAt(HWND hwnd, int x, int y, DWORD time, DWORD up_time) {
   POINT p{x, y};
   ClientToScreen(hwnd, &p);
   InputEvent e;
@@ -43,6 +55,7 @@ void ClickAt(HWND hwnd, int x, int y, DWORD time) {
   e.time = time;
   PostInputEvent(e);
   e.kind = InputEvent::Kind::MouseUp;
+  e.time = up_time;
   PostInputEvent(e);
 }
 
@@ -76,6 +89,17 @@ std::vector<std::string> ListLines(HWND list) {
   for (int i = 0; i < n; ++i) {
     char buffer[256] = {};
     SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    out.emplace_back(buffer);
+  }
+  return out;
+}
+
+std::vector<std::string> SuperListLines(HWND list) {
+  std::vector<std::string> out;
+  const int last = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
+  for (int n = 1; n <= last; ++n) {
+    char buffer[256] = {};
+    SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer));
     out.emplace_back(buffer);
   }
   return out;

@@ -12,8 +12,23 @@
 
 namespace ui_test {
 
+// The shift keys held with a key.
+struct KeyModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+// Posts a key down (with `character`) and its key up.
+void PressKey(WORD vk, char character, KeyModifiers modifiers);
 void PressKey(WORD vk, char character = 0, bool shift = false);
+// Posts the key of one character as a US keyboard types it (letters, digits and the
+// punctuation of dates, amounts and paths), then every character of `text` in turn.
+void TypeCharacter(char c);
 void TypeText(const std::string& text);
+// Posts a left button down and up at client point (x, y) of `hwnd`, both at `time`, or the
+// up at `up_time`.
+void ClickAt(HWND hwnd, int x, int y, DWORD time, DWORD up_time);
 void ClickAt(HWND hwnd, int x, int y, DWORD time = 0);
 
 class RobotSteps {
@@ -34,5 +49,7 @@ class RobotSteps {
 HWND ActiveItem(int id);
 std::string ActiveItemText(int id);
 std::vector<std::string> ListLines(HWND list);
+// The lines of a super list box, first to last (its lines are numbered from 1).
+std::vector<std::string> SuperListLines(HWND list);
 
 }  // namespace ui_test

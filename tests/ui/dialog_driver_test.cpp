@@ -187,17 +187,7 @@ class MaintenanceDialog : public ui_test::DialogFixture {
     robot_finished_ = robot.finished();
     return result;
   }
-  static std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    const HWND list = ActiveItem(kList);
-    const int n = static_cast<int>(SendMessage(list, zan::SLB_GETCOUNT, 0, 0));
-    for (int i = 1; i <= n; ++i) {
-      char buffer[256] = {};
-      SendMessage(list, zan::SLB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-      out.emplace_back(buffer);
-    }
-    return out;
-  }
+  static std::vector<std::string> Lines() { return ui_test::SuperListLines(ActiveItem(kList)); }
   static void Click(int id) { ClickAt(ActiveItem(id), 5, 5); }
 
   TestFile file_;

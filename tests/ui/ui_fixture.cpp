@@ -1,8 +1,9 @@
 #include "tests/ui/ui_fixture.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "tests/support/message_pump.h"
+#include "tests/support/robot_steps.h"
 #include "ui/controls.h"
 
 namespace ui_test {
@@ -59,52 +60,22 @@ void DialogFixture::Open(const std::vector<Item>& items, int cx, int cy) {
   log_.clear();
 }
 
-void DialogFixture::Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (dialog_ != 0 && IsWindow(dialog_) && IsDialogMessage(dialog_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void DialogFixture::Pump() { PumpMessages(dialog_); }
 
 void DialogFixture::Key(WORD vk, char character, bool shift) {
-  InputEvent down;
-  down.kind = InputEvent::Kind::KeyDown;
-  down.virtual_key = vk;
-  down.character = character;
-  down.shift = shift;
-  PostInputEvent(down);
-  InputEvent up = down;
-  up.kind = InputEvent::Kind::KeyUp;
-  up.character = 0;
-  PostInputEvent(up);
+  PressKey(vk, character, shift);
   Pump();
 }
 
 void DialogFixture::Type(const std::string& text) {
   for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    WORD vk = static_cast<WORD>(std::toupper(u));
-    if (c == '-') vk = 0xBD;
-    if (c == '.') vk = 0xBE;
-    if (c == '/') vk = 0xBF;
-    Key(vk, c, std::isupper(u) != 0);
+    TypeCharacter(c);
+    Pump();
   }
 }
 
 void DialogFixture::Click(HWND hwnd, int x, int y, DWORD time) {
-  POINT p{x, y};
-  ClientToScreen(hwnd, &p);
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseDown;
-  e.button = InputEvent::Button::Left;
-  e.x = p.x;
-  e.y = p.y;
-  e.time = time;
-  PostInputEvent(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  PostInputEvent(e);
+  ClickAt(hwnd, x, y, time);
   Pump();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/win/controls_def.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "tests/support/message_pump.h"
 
 namespace zan::web {
 namespace {
@@ -17,13 +18,7 @@ using nlohmann::json;
 
 LRESULT TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProc(hwnd, msg, wParam, lParam); }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+void Pump() { ui_test::PumpMessages(); }
 
 const json* Find(const json& nodes, const std::string& role, const std::string& name) {
   for (const json& node : nodes) {
