@@ -18,6 +18,11 @@
 // Text arguments of expect match when the shown text equals them after '&' is removed
 // and blanks are trimmed at both ends; "~TEXT" matches when the shown text contains TEXT.
 // List lines are numbered from 1.
+//
+// The window the user works in is the one holding the focus: the active window, or a
+// visible top-level popup that has the focus while its owner stays active (a record
+// picker's list). An ID may also be that window's own caption, for a window that is itself
+// a list:  expect lines "Select Account" 4   expect line "Select Account" 1 "~1000".
 #pragma once
 #include <string>
 #include <vector>
