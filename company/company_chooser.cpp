@@ -11,6 +11,7 @@
 #include "platform/win/message_box.h"
 #include "report/opt.h"
 #include "shell/app_state.h"
+#include "shell/help.h"
 #include "shell/help_contexts.h"
 #include "ui/dialog_driver.h"
 
@@ -183,8 +184,13 @@ bool ChooseCompany(std::string_view title, WORD help_context) {
   std::strncpy(area.title, std::string(title).c_str(), kWorkTitleSize - 1);
   ChooserState state;
   state.area = &area;
+  // Set here rather than by RunDialog, which takes 0 as "keep the current context": the
+  // Repair chooser's context is 0, for which help says it has nothing.
+  const WORD outer_context = CurrentHelpContext();
+  SetHelpContext(help_context);
   int result = RunDialog(App().instance, kChooserDialog, App().main_window, COMPANY_CHOOSECOMPANY,
-                         reinterpret_cast<LPARAM>(&state), help_context);
+                         reinterpret_cast<LPARAM>(&state));
+  SetHelpContext(outer_context);
   return result == 1;
 }
 
