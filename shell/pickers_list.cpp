@@ -163,13 +163,9 @@ void CreatePickerList(const PickerKind& kind, PickerState& state, HWND picker) {
   DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_VSCROLL | WS_THICKFRAME | kSuperListOnDemand;
   if (kind.name_order == NameOrder::kOffered) style |= kSuperListKeepIndex;
   const std::string title = LoadText(kind.title);
-  // Created one pixel short and then given its size: the list removes the menus it does
-  // not offer while it is being created, and only a change of size lays the client area
-  // out again under the shorter menu bar.
-  const HWND list = CreateWindow("SuperListBox", title.c_str(), style, 0, 0, width, height - 1, picker, 0,
+  const HWND list = CreateWindow("SuperListBox", title.c_str(), style, 0, 0, width, height, picker, 0,
                                  GetWindowInstance(picker), nullptr);
   if (list == 0) return;
-  MoveWindow(list, 0, 0, width, height, TRUE);
   if (!CreateMemoryBlock(block_key(list), sizeof(ListBlock))) {
     DestroyWindow(list);
     return;

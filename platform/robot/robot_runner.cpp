@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -23,12 +24,14 @@ namespace zan::robot {
 
 namespace {
 
-enum class Outcome { kContinue, kYield, kFail };
+enum class Outcome { kContinue, kYield, kRetry, kFail };
 
 struct Runner {
   std::vector<Step> steps;
   size_t next = 0;
   std::string failure;
+  // The deadline of the "await" step being retried (none while no step awaits).
+  std::optional<std::chrono::steady_clock::time_point> await_deadline;
 };
 
 Runner& runner() {
@@ -275,8 +278,35 @@ Outcome wait_for(const Step& step) {
   return Outcome::kContinue;
 }
 
+// "await box TEXT [SECONDS]": what the script waits for comes from outside it (a signal,
+// another program), so no step of its own can be relied on to bring it. While the box is
+// not showing, the step waits for the next input event to arrive and hands it to the loop
+// (kRetry: the same step runs again at the next idle moment); it fails when the time is up.
+// Nothing is pressed meanwhile, so nothing the script did not ask for reaches the program.
+Outcome await_box(const Step& step) {
+  if (step.args[0] != "box") fail_now(step, "await waits only for a box");
+  Runner& r = runner();
+  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
+  const auto now = std::chrono::steady_clock::now();
+  if (!r.await_deadline) {
+    r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(seconds));
+  }
+  const int count = ShownMessageBoxCount();
+  if (count > 0) {
+    const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
+    if (!TextMatches(box->text, step.args[1])) fail_now(step, "shown " + in_quotes(box->text));
+    r.await_deadline.reset();
+    return Outcome::kContinue;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*r.await_deadline - now).count();
+  if (left <= 0 || !WaitForInputEvent(static_cast<int>(left))) fail_now(step, "no message box after waiting");
+  return Outcome::kRetry;
+}
+
 Outcome run_step(const Step& step) {
   const std::string& v = step.verb;
+  if (v == "await") return await_box(step);
   if (v == "expect") return expect(step);
   if (v == "menu") {
     choose_menu(step, step.args[0]);
@@ -369,6 +399,10 @@ void on_idle() {
   while (r.next < r.steps.size()) {
     const Step& step = r.steps[r.next++];
     Outcome outcome = run_step(step);
+    if (outcome == Outcome::kRetry) {
+      --r.next;
+      return;
+    }
     say(step, "ok");
     if (outcome == Outcome::kYield) return;
   }

@@ -11,6 +11,8 @@
 //   expect exit CODE             expect file DOS-PATH   expect nofile DOS-PATH
 //   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
 //   delete DOS-PATH              copy DOS-FROM DOS-TO   (a test's own changes to the data)
+//   await box TEXT [SECONDS]     (lets the program run until a message box with TEXT shows,
+//                                 for what comes from outside the script: a signal, a peer)
 //
 // A snapshot shows the window the user works in, or the whole desktop (with any open
 // menu) when "desktop" follows the file name.
@@ -18,6 +20,11 @@
 // Text arguments of expect match when the shown text equals them after '&' is removed
 // and blanks are trimmed at both ends; "~TEXT" matches when the shown text contains TEXT.
 // List lines are numbered from 1.
+//
+// The window the user works in is the one holding the focus: the active window, or a
+// visible top-level popup that has the focus while its owner stays active (a record
+// picker's list). An ID may also be that window's own caption, for a window that is itself
+// a list:  expect lines "Select Account" 4   expect line "Select Account" 1 "~1000".
 #pragma once
 #include <string>
 #include <vector>

@@ -74,6 +74,11 @@ void dump_tree(std::ostringstream& out, HWND hwnd, int depth) {
 }  // namespace
 
 HWND UserWindow() {
+  // A visible top-level popup that holds the focus (a record picker's list, owned by the
+  // picker that stays active) is where the user works.
+  HWND focus = GetFocus();
+  while (focus != 0 && (GetWindowLongPtr(focus, GWL_STYLE) & WS_CHILD)) focus = GetParent(focus);
+  if (focus != 0 && IsWindowVisible(focus) && strcasecmp(ClassOf(focus).c_str(), "ZanMenuPopup") != 0) return focus;
   HWND active = GetActiveWindow();
   if (active != 0 && IsWindowVisible(active)) return active;
   // Menu popups are top-level windows too, but nobody works in them.
@@ -150,6 +155,8 @@ HWND FindControl(HWND top, const std::string& target) {
     }
     return all[i];
   }
+  // The window itself, named by its caption: a window that is a list (a record picker's).
+  if (Readable(WindowTextOf(top)) == wanted) return top;
   return 0;
 }
 

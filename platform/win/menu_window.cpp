@@ -79,7 +79,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 
 BOOL DrawMenuBar(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
-  return DrawMenuBarNow(hwnd);
+  return zan::win::MenuBarContentsChanged(hwnd);
 }
 
 // With revert TRUE the window's copy is destroyed and the standard one comes back on the

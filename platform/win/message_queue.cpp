@@ -167,6 +167,13 @@ using namespace zan::win;
 
 void PostInputEvent(const InputEvent& event) { QueueInputEvent(event); }
 
+bool WaitForInputEvent(int timeout_ms) {
+  RawInput& r = raw_input();
+  std::unique_lock<std::mutex> lock(r.mutex);
+  return r.arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0),
+                            [&r] { return !r.events.empty(); });
+}
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !w->proc || hwnd == kDesktopWindow) return 0;

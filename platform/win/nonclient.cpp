@@ -185,20 +185,43 @@ HMENU GetWindowMenuHandle(HWND hwnd) {
   return (w && IsTopLevel(*w)) ? w->menu : 0;
 }
 
+namespace {
+
+// Lays the client area out again under the menu bar as it now stands; when the client
+// area moved or changed height the window hears WM_SIZE and repaints it whole, as after
+// a change of size (a bar that lost its popups or wraps to fewer rows is lower).
+void relayout_under_menu_bar(Window& w) {
+  const HWND hwnd = w.hwnd;
+  const RECT before = w.client;
+  RecalculateClientArea(w);
+  InvalidateNonClient(w);
+  if (before.bottom - before.top != w.client.bottom - w.client.top || before.top != w.client.top) {
+    InvalidateWindowArea(w, nullptr, true);
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(w.client.right - w.client.left),
+                           static_cast<WORD>(w.client.bottom - w.client.top)));
+  }
+}
+
+}  // namespace
+
 BOOL SetWindowMenuHandle(HWND hwnd, HMENU menu) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !IsTopLevel(*w)) return FALSE;
-  RECT before = w->client;
   w->menu = menu;
-  RecalculateClientArea(*w);
-  InvalidateNonClient(*w);
-  if (before.bottom - before.top != w->client.bottom - w->client.top ||
-      before.top != w->client.top) {
-    InvalidateWindowArea(*w, nullptr, true);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
-                           static_cast<WORD>(w->client.bottom - w->client.top)));
-  }
+  relayout_under_menu_bar(*w);
+  return TRUE;
+}
+
+BOOL MenuBarContentsChanged(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w) return FALSE;
+  if (IsTopLevel(*w) && w->menu) relayout_under_menu_bar(*w);
+  // WM_SIZE may have destroyed the window.
+  w = FindWindowRecord(hwnd);
+  if (!w) return FALSE;
+  w->nc_dirty = false;
+  PaintNonClient(*w);
   return TRUE;
 }
 

@@ -71,6 +71,9 @@ void InvalidateNonClientArea(HWND hwnd);
 // does not destroy a menu that is replaced; DestroyWindow destroys the window's menu bar.
 HMENU GetWindowMenuHandle(HWND hwnd);
 BOOL SetWindowMenuHandle(HWND hwnd, HMENU menu);
+// The menu bar's items changed (DrawMenuBar): lays the client area out again under the
+// bar's new height (WM_SIZE when the client area moved) and repaints the non-client area.
+BOOL MenuBarContentsChanged(HWND hwnd);
 
 // How DefWindowProc enters the menu loop.
 enum class MenuLoopStart : uint8_t {

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/robot/robot_process.h"
@@ -22,19 +21,19 @@ bool wait_for_file(const std::filesystem::path& path) {
   return false;
 }
 
-// The script waits at "go" until the test has sent the signal; the harmless Shift press
-// then lets the loop handle the queued session end before the robot looks.
+// The script tells the test when the program is up, then awaits the quit question the
+// signal brings: the signal reaches the message loop through its own thread whenever that
+// thread runs, so the script presses nothing and waits for the box itself.
 int run_with_sigterm(const std::string& answer, std::vector<std::string> after, std::string* output) {
   auto folders = zan::robot::MakeFolders("session");
-  std::vector<std::string> script = {"expect caption Zantrel", "touch ready", "waitfor go 20", "key SHIFT",
-                                     "expect box \"Do you really want to QUIT Zantrel?\"", "answer " + answer};
+  std::vector<std::string> script = {"expect caption Zantrel", "touch ready",
+                                     "await box \"Do you really want to QUIT Zantrel?\" 60", "answer " + answer};
   script.insert(script.end(), after.begin(), after.end());
   ProgramProcess program;
   EXPECT_TRUE(program.Start(zan::robot::ProgramPath(), folders, script));
   std::filesystem::path work = folders.work;
   EXPECT_TRUE(wait_for_file(work / "ready"));
   kill(program.pid(), SIGTERM);
-  std::ofstream(work / "go").flush();
   int code = program.Wait();
   *output = program.output();
   zan::robot::RemoveFolders(folders);
@@ -51,6 +50,20 @@ TEST(SessionEnd, OkEndsTheProgram) {
   std::string output;
   int code = run_with_sigterm("OK", {"expect exit 0"}, &output);
   EXPECT_EQ(code, 0) << output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionEnd, WithoutTheSignalTheAwaitedQuestionFailsTheScriptInTime) {
+  auto folders = zan::robot::MakeFolders("session");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start(zan::robot::ProgramPath(), folders,
+                            {"expect caption Zantrel", "await box \"Do you really want to QUIT Zantrel?\" 0.2"}));
+  EXPECT_NE(program.Wait(), 0);
+  EXPECT_NE(program.output().find("no message box after waiting"), std::string::npos) << program.output();
+  zan::robot::RemoveFolders(folders);
 }
 
 }  // namespace
