@@ -4,6 +4,7 @@
 
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
+#include "platform/win/accessible_list.h"
 #include "platform/win/dialog.h"
 #include "ui/superlb_state.h"
 
@@ -227,8 +228,26 @@ bool Select(HWND list, ListState& s, int n) {
 }  // namespace zan::superlb
 
 namespace zan {
+namespace {
+
+// The lines in view, from the store alone: describing the screen never asks the owner.
+void DescribeShownLines(HWND list, win::AccessibleListView* view) {
+  superlb::ListState* s = superlb::StateOf(list);
+  if (s == nullptr) return;
+  view->count = superlb::LastLine(*s);
+  for (int n = std::max(1, s->top); n <= view->count; ++n) {
+    RECT rect;
+    if (!SuperListLineRect(list, n, &rect)) break;
+    std::optional<std::string> text = superlb::StoredLine(s->store, n);
+    if (!text) continue;
+    view->shown.push_back({std::move(*text), rect, n, n == s->selected});
+  }
+}
+
+}  // namespace
 
 bool RegisterSuperListBox(HINSTANCE instance) {
+  win::RegisterAccessibleList("SuperListBox", DescribeShownLines);
   WNDCLASS existing;
   if (GetClassInfo(instance, "SuperListBox", &existing)) return true;
   WNDCLASS wc;

@@ -333,6 +333,9 @@
           item.setAttribute('role', 'option');
           if (option.rect) place(item, option.rect, node.rect);
           item.setAttribute('aria-selected', option.selected ? 'true' : 'false');
+          // A long list mirrors only the lines in view, each placed in the whole list.
+          setFlag(item, 'aria-posinset', option.position !== undefined, String(option.position));
+          setFlag(item, 'aria-setsize', node.count !== undefined, String(node.count));
           item.textContent = option.name;
           children.push(item);
         });

@@ -5,6 +5,7 @@
 
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
+#include "platform/win/standard_controls.h"
 
 namespace zan::robot {
 
@@ -163,11 +164,13 @@ HWND FindControl(HWND top, const std::string& target) {
 bool ListLines(HWND hwnd, std::vector<std::string>* lines) {
   lines->clear();
   std::string cls = ClassOf(hwnd);
+  char real[64] = {};
+  RealGetWindowClass(hwnd, real, sizeof real);  // a list box of a derived class reads as one
   UINT count_msg = 0, text_msg = 0, length_msg = 0;
   int first = 0;
-  if (strcasecmp(cls.c_str(), "LISTBOX") == 0 || strcasecmp(cls.c_str(), "TOV_Listbox") == 0) {
+  if (strcasecmp(real, "LISTBOX") == 0) {
     count_msg = LB_GETCOUNT, text_msg = LB_GETTEXT, length_msg = LB_GETTEXTLEN;
-  } else if (strcasecmp(cls.c_str(), "COMBOBOX") == 0) {
+  } else if (strcasecmp(real, "COMBOBOX") == 0) {
     count_msg = CB_GETCOUNT, text_msg = CB_GETLBTEXT, length_msg = CB_GETLBTEXTLEN;
   } else if (strcasecmp(cls.c_str(), "SuperListBox") == 0) {
     // The super list box answers the list box's numbers but counts lines from 1.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/win/control_state_table.h"
+#include "platform/win/standard_controls_internal.h"
 #include "platform/win/button_state.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/standard_controls_paint.h"
@@ -224,6 +225,8 @@ void Paint(HWND hwnd) {
 }
 
 }  // namespace
+
+bool IsButtonWindow(HWND hwnd) { return Windows().Has(hwnd); }
 }  // namespace zan::controls
 
 LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

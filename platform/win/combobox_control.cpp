@@ -175,6 +175,8 @@ bool AltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 }  // namespace
 
+bool IsComboBoxWindow(HWND hwnd) { return Windows().Has(hwnd); }
+
 // The popup list: a list box that hands the clicked line to its combo.
 LRESULT ComboListWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = ListBoxWndProc(hwnd, msg, wParam, lParam);

@@ -26,6 +26,8 @@ class ControlStateTable {
     }
     return *slot;
   }
+  // True once the control has handled a message of the window (and not yet forgotten it).
+  bool Has(HWND hwnd) const { return states_.count(hwnd) != 0; }
   void Forget(HWND hwnd) { states_.erase(hwnd); }
 
  private:

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/win/control_state_table.h"
+#include "platform/win/standard_controls_internal.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/edit_state.h"
 #include "platform/win/edit_window.h"
@@ -114,6 +115,8 @@ size_t LineArgument(const EditWindow& w, WPARAM wParam) {
 }
 
 }  // namespace
+
+bool IsEditWindow(HWND hwnd) { return Windows().Has(hwnd); }
 }  // namespace zan::controls
 
 LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/win/control_state_table.h"
+#include "platform/win/standard_controls_internal.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/listbox_state.h"
 #include "platform/win/standard_controls.h"
@@ -177,6 +178,8 @@ void Scroll(HWND hwnd, WPARAM code, int thumb) {
 }
 
 }  // namespace
+
+bool IsListBoxWindow(HWND hwnd) { return Windows().Has(hwnd); }
 }  // namespace zan::controls
 
 LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,8 @@
 #include "platform/win/standard_controls.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/win/standard_controls_internal.h"
 #include "platform/win/window_internal.h"
 
@@ -51,3 +54,20 @@ bool RegisterStandardControls() {
 
 // The window manager registers the classes before its first class lookup.
 void zan::win::RegisterControlClasses() { (void)RegisterStandardControls(); }
+
+UINT RealGetWindowClass(HWND hwnd, char* buffer, UINT size) {
+  if (!IsWindow(hwnd) || buffer == nullptr || size == 0) return 0;
+  using namespace zan::controls;
+  // The combo box first: its drop-down list is a list box of its own.
+  const char* base = IsComboBoxWindow(hwnd)  ? "COMBOBOX"
+                     : IsListBoxWindow(hwnd) ? "LISTBOX"
+                     : IsEditWindow(hwnd)    ? "EDIT"
+                     : IsButtonWindow(hwnd)  ? "BUTTON"
+                     : IsStaticWindow(hwnd)  ? "STATIC"
+                                             : nullptr;
+  if (base == nullptr) return static_cast<UINT>(GetClassName(hwnd, buffer, static_cast<int>(size)));
+  const UINT n = std::min<UINT>(size - 1, static_cast<UINT>(std::strlen(base)));
+  std::memcpy(buffer, base, n);
+  buffer[n] = '\0';
+  return n;
+}

@@ -25,3 +25,9 @@ LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The name of the standard class whose behaviour `hwnd` has: "BUTTON", "EDIT", "STATIC",
+// "LISTBOX" or "COMBOBOX" for a window of that class or of one derived from it (its
+// messages reach the standard procedure), otherwise the window's own class name. Copies at
+// most size - 1 characters and a NUL; answers the length copied, 0 for no window.
+UINT RealGetWindowClass(HWND hwnd, char* buffer, UINT size);

@@ -9,4 +9,12 @@ namespace zan::controls {
 inline constexpr const char* kComboListClass = "ComboLBox";
 LRESULT ComboListWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Whether the control's procedure keeps state for `hwnd`: true for its own windows and
+// for windows of classes derived from it, once they have passed it a message.
+bool IsButtonWindow(HWND hwnd);
+bool IsEditWindow(HWND hwnd);
+bool IsStaticWindow(HWND hwnd);
+bool IsListBoxWindow(HWND hwnd);
+bool IsComboBoxWindow(HWND hwnd);
+
 }  // namespace zan::controls

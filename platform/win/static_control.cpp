@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/win/control_state_table.h"
+#include "platform/win/standard_controls_internal.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/standard_controls.h"
 #include "platform/win/standard_controls_paint.h"
@@ -84,6 +85,8 @@ void Paint(HWND hwnd) {
 }
 
 }  // namespace
+
+bool IsStaticWindow(HWND hwnd) { return Windows().Has(hwnd); }
 }  // namespace zan::controls
 
 LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,6 @@
 // The window tree as the page mirrors it: roles, names from labels, values and states of
-// the standard controls, and the menu bar with its items where they are drawn.
+// the standard controls and of the program's own controls derived from them, the lines in
+// view of a long list, and the menu bar with its items where they are drawn.
 #include "platform/display/web/accessibility.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "tests/support/message_pump.h"
+#include "ui/controls.h"
+#include "ui/superlb.h"
 
 namespace zan::web {
 namespace {
@@ -101,6 +104,66 @@ TEST_F(WebAccessibilityTest, ControlsHaveRolesNamesValuesAndStates) {
   EXPECT_GE(first[1].get<int>(), list_rect[1].get<int>());
   EXPECT_EQ(second[1].get<int>(), first[1].get<int>() + first[3].get<int>());
   EXPECT_NE(Find(tree["windows"], "text", "Name:"), nullptr) << "static texts are read too";
+}
+
+TEST_F(WebAccessibilityTest, TheProgramsOwnControlsAreDescribedByWhatTheyAre) {
+  ASSERT_TRUE(RegisterFrameworkClasses(GetProgramInstance()));
+  Child("STATIC", "&Account:", SS_LEFT, -1, 10);
+  HWND account = Child("TOV_Edit", "1000", WS_BORDER, 101, 30);
+  Child("STATIC", "&Credit limit:", SS_LEFT, -1, 50);
+  Child("TOV_Real", "2,500.00", WS_BORDER, 102, 70);
+  HWND standard = Child("TOV_CHECK", "&Use Standard", BS_AUTOCHECKBOX, 103, 90);
+  Child("DefButton", "&Save", BS_PUSHBUTTON, 104, 110);
+  Child("STATIC", "&Accounts:", SS_LEFT, -1, 130);
+  // A list of 30 lines showing about five: only those in view are described.
+  HWND list = CreateWindow("SuperListBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 150, 150, 80, top_,
+                           static_cast<HMENU>(105), GetProgramInstance(), nullptr);
+  ASSERT_NE(list, 0);
+  for (int n = 1; n <= 30; ++n) {
+    const std::string line = "Line " + std::to_string(n);
+    SendMessage(list, SLB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  SendMessage(list, SLB_SETCURSEL, 2, 0);
+  SendMessage(standard, BM_SETCHECK, 1, 0);
+  SetFocus(account);
+  Pump();
+
+  json tree = json::parse(DescribeWindowTree());
+  const json* edit = Find(tree["windows"], "textbox", "Account:");
+  ASSERT_NE(edit, nullptr) << "an edit of the program's own is a text box named by its label";
+  EXPECT_EQ((*edit)["value"], "1000");
+  EXPECT_EQ(tree["focus"], (*edit)["id"]);
+  const json* amount = Find(tree["windows"], "textbox", "Credit limit:");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ((*amount)["value"], "2,500.00");
+  const json* check = Find(tree["windows"], "checkbox", "Use Standard");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ((*check)["checked"], true);
+  EXPECT_NE(Find(tree["windows"], "button", "Save"), nullptr);
+
+  const json* lines = Find(tree["windows"], "listbox", "Accounts:");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ((*lines)["count"], 30);
+  const json& shown = (*lines)["options"];
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_LT(shown.size(), 10u) << "only the lines in view";
+  EXPECT_EQ(shown[0]["name"], "Line 1");
+  EXPECT_EQ(shown[0]["position"], 1);
+  EXPECT_EQ(shown[1]["selected"], true);
+  EXPECT_EQ(shown[1]["name"], "Line 2");
+  EXPECT_GE(shown[0]["rect"][1].get<int>(), (*lines)["rect"][1].get<int>()) << "lines lie inside the list";
+
+  // Selecting the last line scrolls it into view; the description follows.
+  SendMessage(list, SLB_SETCURSEL, 30, 0);
+  Pump();
+  tree = json::parse(DescribeWindowTree());
+  lines = Find(tree["windows"], "listbox", "Accounts:");
+  ASSERT_NE(lines, nullptr);
+  const json& last = (*lines)["options"].back();
+  EXPECT_EQ(last["name"], "Line 30");
+  EXPECT_EQ(last["position"], 30);
+  EXPECT_EQ(last["selected"], true);
+  EXPECT_NE((*lines)["options"][0]["position"], 1);
 }
 
 TEST_F(WebAccessibilityTest, TheMenuBarIsMirroredWithItsItemsWhereTheyAreDrawn) {

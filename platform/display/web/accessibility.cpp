@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/cp1252.h"
+#include "platform/win/accessible_list.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_state.h"
@@ -13,6 +14,7 @@
 #include "platform/win/menu_draw.h"
 #include "platform/win/menu_model.h"
 #include "platform/win/message_box_dialog.h"
+#include "platform/win/standard_controls.h"
 #include "platform/win/window.h"
 #include "platform/win/window_internal.h"
 
@@ -40,6 +42,14 @@ std::string TextOf(HWND hwnd) {
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   GetClassName(hwnd, name, sizeof name);
+  return name;
+}
+
+// The standard class a control behaves as, so that the program's own edits, buttons and
+// lists derived from them are described by what they are.
+std::string RealClassOf(HWND hwnd) {
+  char name[64] = {};
+  RealGetWindowClass(hwnd, name, sizeof name);
   return name;
 }
 
@@ -75,7 +85,7 @@ std::vector<std::string> ListLines(HWND hwnd, UINT count_msg, UINT length_msg, U
 
 // Describes one child control; `label` is the text of the static just before it.
 json DescribeControl(HWND hwnd, const std::string& label, bool in_message_box) {
-  const std::string cls = ClassOf(hwnd);
+  const std::string cls = RealClassOf(hwnd);
   const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -137,6 +147,23 @@ json DescribeControl(HWND hwnd, const std::string& label, bool in_message_box) {
     if (in_message_box && GetDlgCtrlID(hwnd) == kMessageBoxTextId) node["message"] = true;
   } else if (IsClass(cls, "SCROLLBAR")) {
     return nullptr;
+  } else if (const win::AccessibleListReader reader = win::AccessibleListReaderOf(hwnd)) {
+    // A list of its own: the lines in view, each with its place in the whole list.
+    win::AccessibleListView view;
+    reader(hwnd, &view);
+    node["role"] = "listbox";
+    node["name"] = AccessibleName(label);
+    node["count"] = view.count;
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    json options = json::array();
+    for (win::AccessibleLine& line : view.shown) {
+      OffsetRect(&line.rect, origin.x, origin.y);
+      json option = {{"name", Cp1252ToUtf8(line.text)}, {"rect", RectOf(line.rect)}, {"position", line.position}};
+      if (line.selected) option["selected"] = true;
+      options.push_back(option);
+    }
+    node["options"] = options;
   } else {
     node["role"] = "group";
     if (!text.empty()) node["name"] = AccessibleName(text);
@@ -150,7 +177,7 @@ json DescribeChildren(HWND parent, bool in_message_box) {
   for (HWND child : DirectChildren(parent)) {
     if (!IsWindowVisible(child)) continue;
     json node = DescribeControl(child, label, in_message_box);
-    const bool is_static = IsClass(ClassOf(child), "STATIC");
+    const bool is_static = IsClass(RealClassOf(child), "STATIC");
     label = is_static ? TextOf(child) : std::string{};
     if (node.is_null()) continue;
     if (!DirectChildren(child).empty()) {
