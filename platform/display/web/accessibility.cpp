@@ -214,7 +214,15 @@ json DescribeTopLevel(HWND hwnd) {
     node["role"] = "region";
   }
   if (!IsWindowEnabled(hwnd)) node["disabled"] = true;
-  node["children"] = DescribeChildren(hwnd, hwnd == GetShownMessageBox());
+  if (win::AccessibleListReaderOf(hwnd) != nullptr) {
+    // A window that is itself a list (a record picker's): it holds the list, named by its
+    // caption, which takes the focus in its place.
+    json list = DescribeControl(hwnd, TextOf(hwnd), false);
+    list["id"] = Id('l', hwnd);
+    node["children"] = json::array({list});
+  } else {
+    node["children"] = DescribeChildren(hwnd, hwnd == GetShownMessageBox());
+  }
   return node;
 }
 
@@ -315,7 +323,11 @@ std::string DescribeWindowTree() {
     if (!node.is_null()) menus.push_back(node);
   }
   json tree = {{"type", "tree"}, {"windows", windows}, {"menus", menus}};
-  if (HWND focus = GetFocus()) tree["focus"] = Id('w', focus);
+  if (HWND focus = GetFocus()) {
+    const bool list_window =
+        !(GetWindowLong(focus, GWL_STYLE) & WS_CHILD) && win::AccessibleListReaderOf(focus) != nullptr;
+    tree["focus"] = Id(list_window ? 'l' : 'w', focus);
+  }
   return tree.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -1,8 +1,10 @@
 // The browser test: the program on its web display, driven by Debian's Chromium through
 // playwright-core, as a user would: the File menu by its accessible name, opened with the
-// keyboard, About... chosen, the About box read and closed; then the server's refusals.
+// keyboard, About... chosen, the About box read and closed; a company made and a customer
+// dialog worked by role and name, with pasted text and the record pickers' mouse buttons;
+// then the server's refusals.
 //
-//   node about_box.mjs PROGRAM OUTPUT_DIR
+//   node through_the_page.mjs PROGRAM OUTPUT_DIR
 // Needs playwright-core in a node_modules folder named by NODE_PATH and `chromium` on
 // PATH; exits 77 (skipped) when either is missing, 0 when every check held, 1 otherwise.
 import { spawn, execFileSync } from 'node:child_process';
@@ -144,6 +146,55 @@ async function main() {
   await page.keyboard.press('Enter');
   await box.waitFor({ state: 'detached', timeout: 5000 });
   check(true, 'Enter closes the About box');
+
+  // A company's windows: the program's own controls are found by role and name, and pasted
+  // text and the record pickers' right and middle buttons reach the program.
+  await page.keyboard.press('Alt+f');
+  await fileMenu.getByRole('menuitem', { name: 'New...' }).click();
+  const company = page.getByRole('dialog', { name: 'Company' });
+  await company.waitFor({ state: 'attached', timeout: 5000 });
+  await page.keyboard.type('Harbor Bakery');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('harbor');
+  await page.keyboard.press('Enter');
+  const copy = page.getByRole('alertdialog');
+  await copy.waitFor({ state: 'attached', timeout: 5000 });
+  check(await waitForText(copy, 'Copy the basic information'), 'a new company asks about copying another one');
+  await page.keyboard.press('n');
+  const dates = page.getByRole('dialog', { name: 'Set up the basic general ledger dates' });
+  await dates.waitFor({ state: 'attached', timeout: 5000 });
+  check(await dates.getByRole('option').count() >= 10, 'the period dates are listed');
+  await dates.getByRole('button', { name: 'Ok' }).click();
+  await page.getByRole('region', { name: 'Zantrel: HARBOR' }).waitFor({ state: 'attached', timeout: 5000 });
+  check(true, 'the main window carries the company\'s short name');
+  await page.keyboard.press('Alt+m');
+  await page.getByRole('menu', { name: 'Maintain' }).getByRole('menuitem', { name: 'Customers...' }).click();
+  const customers = page.getByRole('dialog', { name: 'Customer Entry' });
+  await customers.waitFor({ state: 'attached', timeout: 5000 });
+  const id = customers.getByRole('textbox', { name: 'Customer ID' });
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', 'C100');
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  check(await waitForText(id, 'C100'), 'pasted text reaches the focused field');
+  const account = customers.getByRole('textbox', { name: 'Usual Sales Account' });
+  await account.click({ button: 'right' });
+  const accounts = page.getByRole('listbox', { name: 'Select Account' });
+  await accounts.waitFor({ state: 'attached', timeout: 5000 });
+  check(true, 'the right button on an account field opens the account list');
+  await page.keyboard.press('Escape');
+  await account.click({ button: 'middle' });
+  const chart = page.getByRole('dialog', { name: 'Chart of Accounts Maintenance' });
+  await chart.waitFor({ state: 'attached', timeout: 5000 });
+  check(true, 'the middle button on an account field opens the chart of accounts');
+  await page.keyboard.press('Escape');
+  await chart.waitFor({ state: 'detached', timeout: 5000 });
+  await page.keyboard.press('Escape');
+  const leave = page.getByRole('alertdialog');
+  if (await leave.count() > 0) await page.keyboard.press('n');  // the typed ID is not kept
+  await customers.waitFor({ state: 'detached', timeout: 5000 });
+  check(true, 'Escape closes the chart and the customer dialogs');
 
   // A second tab, on a high-density screen, is told the program is in use, and may take
   // it over; it then gets the desktop drawn at its device-pixel ratio.
