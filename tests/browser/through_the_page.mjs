@@ -164,6 +164,17 @@ async function main() {
   const dates = page.getByRole('dialog', { name: 'Set up the basic general ledger dates' });
   await dates.waitFor({ state: 'attached', timeout: 5000 });
   check(await dates.getByRole('option').count() >= 10, 'the period dates are listed');
+  // The list mirrors the lines in view, each with its place in the whole list.
+  const topLine = async () => dates.getByRole('option').first().getAttribute('aria-posinset');
+  check(await topLine() === '1', 'the first period is at the top of the list');
+  await dates.getByRole('option').first().click();
+  await page.mouse.wheel(0, 300);
+  let top = '1';
+  for (let i = 0; i < 50 && top === '1'; ++i) {
+    await page.waitForTimeout(50);
+    top = await topLine();
+  }
+  check(top !== '1', `the wheel scrolls the list of periods (line ${top} on top)`);
   await dates.getByRole('button', { name: 'Ok' }).click();
   await page.getByRole('region', { name: 'Zantrel: HARBOR' }).waitFor({ state: 'attached', timeout: 5000 });
   check(true, 'the main window carries the company\'s short name');
