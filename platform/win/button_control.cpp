@@ -235,6 +235,9 @@ LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       Windows().Forget(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCCREATE:
+      (void)State(hwnd);  // from creation on, the window is known as a button
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       return 0;
     case WM_NCHITTEST:

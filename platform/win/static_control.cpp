@@ -92,6 +92,9 @@ bool IsStaticWindow(HWND hwnd) { return Windows().Has(hwnd); }
 LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan::controls;
   switch (msg) {
+    case WM_NCCREATE:
+      (void)State(hwnd);  // from creation on, the window is known as a static
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if (cs != nullptr && (cs->style & SS_TYPEMASK) == SS_ICON) LoadNamedIcon(hwnd, cs->lpszName);

@@ -322,6 +322,16 @@ TEST_F(ControlsWindow, DerivedEditPassesMessagesToItsBase) {
   EXPECT_EQ(Text(edit), "xyz");
   EXPECT_EQ(GetWindowWord(edit, base.cbWndExtra), 2);
   EXPECT_EQ(Codes(9).front(), (Notification{9, EN_SETFOCUS}));
+
+  // The derived edit is known as an edit, even hidden and never drawn; a window of a class
+  // of its own answers its own name.
+  const HWND hidden = CreateWindow("ControlsTestEdit", "", WS_CHILD, 0, 0, 10, 10, parent_, 0, GetProgramInstance(), nullptr);
+  char real[16] = {};
+  EXPECT_EQ(RealGetWindowClass(hidden, real, sizeof real), 4u);
+  EXPECT_STREQ(real, "EDIT");
+  EXPECT_EQ(RealGetWindowClass(parent_, real, 8), 7u) << "cut to the buffer";
+  EXPECT_STREQ(real, "Control");
+  DestroyWindow(hidden);
 }
 
 TEST_F(ControlsWindow, ListBoxMessagesAndMouseNotifications) {
