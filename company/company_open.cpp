@@ -22,6 +22,7 @@
 #include "shell/zanmain.h"
 #include "statements/glrptgen.h"
 #include "storage/data_access.h"
+#include "storage/data_access_status.h"
 #include "storage/recmgr_status.h"
 #include "ui/dialog_driver.h"
 
@@ -118,7 +119,12 @@ bool CheckCompanyOnOpening() {
     // Older companies have no supplement file; it starts empty without a question.
     if (checked.file == DataFile::kSuppJournal && !dos::FileExists(name)) (void)CreateSupplementFile();
     if (DbOpen(&app.data_file_handles[static_cast<int>(checked.file)], name, OpenMode::kShared)) continue;
-    if (DbLastOpenStatus() != kStatusFileNotFound) return false;  // reported by the layer
+    if (const uint16_t status = DbLastOpenStatus(); status != kStatusFileNotFound) {
+      // The layer has reported most statuses, but keeps some silent for its callers (30, a
+      // file that is not a keyed file): left so, the company would just not open.
+      if (HandlingOf(status) == StatusHandling::kSilent) ShowMessageText(Msg(1819), name);
+      return false;
+    }
     switch (ShowMessage(Msg(1808))) {
       case IDYES:
         if (!checked.create()) good = false;

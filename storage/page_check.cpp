@@ -45,7 +45,10 @@ class Checker {
 
   CheckResult Run(bool full) {
     CheckResult r;
-    if (!ReadHeader(r)) return r;
+    if (!ReadHeader(r)) {
+      r.faults = std::move(faults_);  // what made the header unreadable
+      return r;
+    }
     r.readable = true;
     if (full) {
       for (const PartSummary& p : r.summary.parts) {

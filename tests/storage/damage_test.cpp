@@ -1,5 +1,6 @@
 // Damaged files: every fault is reported as an error number (or by the check), never a
 // crash or a read outside the file.
+#include <algorithm>
 #include <cstring>
 
 #include "raw_reader.h"
@@ -165,6 +166,15 @@ TEST_F(DamageTest, TruncatedFileIsReportedNotRead) {
   EXPECT_TRUE(walked == FileError::kIoError || walked == FileError::kIndexCorrupted);
   pf::CloseFile(o.file);
   EXPECT_TRUE(CheckFinds("end of space"));
+}
+
+TEST_F(DamageTest, AnUnreadableHeaderIsNamedByTheCheck) {
+  const std::vector<uint8_t> sound = bytes_;
+  bytes_.resize(300);
+  EXPECT_TRUE(CheckFinds("shorter than a header"));
+  bytes_ = sound;
+  std::fill(bytes_.begin(), bytes_.begin() + 200, 0);
+  EXPECT_TRUE(CheckFinds("does not fit highest part"));
 }
 
 }  // namespace
