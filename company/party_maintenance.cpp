@@ -373,6 +373,9 @@ bool PartyCallback(MaintenanceStep step, MaintenanceBlock* b, HWND dialog, WPARA
     case MaintenanceStep::kShow: show_record(*ctx, dialog); return true;
     case MaintenanceStep::kTake:
       take_record(*ctx, dialog, b->current_id, ctx->record, StandardSource::kDefaults);
+      // Standard terms are shown as they go into the record, so that the dialog matches
+      // what is saved and a later Exit finds nothing changed.
+      if (ctx->record[party::kUseStandard] == 1) show_terms(dialog, terms_of(ctx->record.data()));
       return true;
     case MaintenanceStep::kValidate: return validate(*ctx, b, dialog);
     case MaintenanceStep::kModified: {
