@@ -308,7 +308,9 @@ bool on_ok(HWND dialog, PeriodDialog& d) {
     FocusAndSelectItem(dialog, item);
     return false;
   }
-  if (new_current > kCurrentFirstPeriod && !earlier_periods_printed(d.ledger, new_current)) {
+  // New dates after a year closing rebuild the journal and clear the masks checked here.
+  const bool rebuilding = changed && after_year_closing(d);
+  if (new_current > kCurrentFirstPeriod && !rebuilding && !earlier_periods_printed(d.ledger, new_current)) {
     FocusAndSelectItem(dialog, item);
     return false;
   }
@@ -323,7 +325,7 @@ bool on_ok(HWND dialog, PeriodDialog& d) {
     if (!year) return false;
     PutGeneralWord(work, ledger::kPayrollYear, static_cast<uint16_t>(*year));
   }
-  if (changed && after_year_closing(d) && !rebuild_journal(dialog, d, work)) {
+  if (rebuilding && !rebuild_journal(dialog, d, work)) {
     EndDialog(dialog, IDCANCEL);
     return false;
   }

@@ -328,5 +328,25 @@ TEST_F(PeriodsTest, NewDatesAfterFiscalClosingMoveEntriesToTheirPeriods) {
   DbClose(&journal);
 }
 
+// The rebuild clears the journals' period masks, so marks left from before the closing
+// do not hold the new current period back.
+TEST_F(PeriodsTest, NewDatesAfterFiscalClosingIgnoreMarksTheRebuildClears) {
+  ASSERT_TRUE(CreateSupplementFile());
+  Options()[options_record::kForceJournals] = 1;
+  GeneralRecord ledger = MonthlyCompany(1990, 15);
+  PutGeneralWord(ledger, ledger::PeriodMask(0), ledger::PeriodBit(15));
+  StoreLedger(ledger);
+  const bool ok = RunDialogWith(PeriodDatesMode::kAfterFiscalClose, {
+      [&] { EnterText(6, "2"); },
+      [&] { EnterText(8, "032090"); },
+      [&] { EnterText(42, "3"); },
+      [&] { ClickButton(IDOK); },
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(texts_.empty()) << texts_.front();
+  EXPECT_EQ(CurrentPeriod(Ledger()), 17);
+  EXPECT_EQ(GetGeneralWord(Ledger(), ledger::PeriodMask(0)), 0);
+}
+
 }  // namespace
 }  // namespace zan::testing
