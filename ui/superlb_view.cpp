@@ -72,7 +72,9 @@ LRESULT OnKeyDown(HWND list, ListState& s, WPARAM key) {
     case VK_END: move_selection(list, s, std::max(last, at)); return 0;
     case VK_F1: Notify(list, s, SLN_HELP); return 0;
     case VK_TAB:
-      if (!s.top_level) tov::FocusNextTabStop(list, tov::ShiftDown());
+      // A window that is only a list has no tab stop to move to: Tab chooses, as Enter.
+      if (s.top_level) Notify(list, s, SLN_OK);
+      else tov::FocusNextTabStop(list, tov::ShiftDown());
       return 0;
     case VK_RETURN:
       if (s.top_level) Notify(list, s, SLN_OK);
