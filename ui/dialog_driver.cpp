@@ -159,7 +159,12 @@ void list_selection_changed(MaintenanceBlock* b, HWND dialog) {
 void list_needs_line(MaintenanceBlock* b, HWND dialog, WORD code) {
   auto* r = reinterpret_cast<LineRequest*>(SendMessage(b->list_window, SLB_GETREQUEST, 0, 0));
   if (r == nullptr) return;
-  copy_text(b->list_key, sizeof b->list_key, std::string(r->key, strnlen(r->key, sizeof r->key)));
+  // The list gives the key columns of its line, blank-padded to their width; records keep
+  // their keys without trailing blanks, and a padded key would sort after its own record
+  // (so "the one before" would be the record itself).
+  std::string key(r->key, strnlen(r->key, sizeof r->key));
+  key.erase(key.find_last_not_of(' ') + 1);
+  copy_text(b->list_key, sizeof b->list_key, key);
   if (code == SLN_NEEDPREVIOUS) {
     driver::Call(b, dialog, MaintenanceStep::kPreviousLine, 0, reinterpret_cast<LPARAM>(r->answer));
     return;

@@ -34,6 +34,7 @@ struct TestFile {
   WORD last_status = 0;
   std::string in_hand_id, in_hand_name;
   int next_line_calls = 0;
+  int padded_keys = 0;  // list keys handed over with the blanks of the line's key columns
   int releases = 0;
   int helps = 0;
   bool ended = false;
@@ -71,8 +72,9 @@ bool test_callback(zan::MaintenanceStep step, zan::MaintenanceBlock* b, HWND dia
     case MaintenanceStep::kNextLine:
     case MaintenanceStep::kPreviousLine: {
       ++f.next_line_calls;
-      std::string key(b->list_key);
-      key.erase(key.find_last_not_of(' ') + 1);
+      // Keys are compared as stored, as a keyed file compares them.
+      const std::string key(b->list_key);
+      if (!key.empty() && key.back() == ' ') ++f.padded_keys;
       auto it = f.records.end();
       if (step == MaintenanceStep::kNextLine) {
         it = key.empty() ? f.records.begin() : f.records.upper_bound(key);
@@ -388,6 +390,7 @@ TEST_F(MaintenanceDialog, OnDemandListStartsWithTwentyLinesAndFetchesWhenPaged) 
   EXPECT_EQ(count, 1000);
   EXPECT_GT(file_.next_line_calls, 20);
   EXPECT_EQ(line_40, "V0040   Vendor 40");
+  EXPECT_EQ(file_.padded_keys, 0) << "the list's key reaches the callback without its padding";
 }
 
 }  // namespace
