@@ -33,7 +33,9 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw_now) {
   if (!s) return 0;
   int old = s->pos;
   s->pos = std::clamp(pos, std::min(s->min, s->max), std::max(s->min, s->max));
-  if (redraw_now && s->pos != old) redraw(hwnd, bar);
+  // Redrawn even when the position stays: callers set the range without redraw and then
+  // the position with it, and a range that shrank must not leave its old thumb on screen.
+  if (redraw_now) redraw(hwnd, bar);
   return old;
 }
 

@@ -638,6 +638,25 @@ TEST_F(ControlsWindow, PaintsTheSelectedLineHighlightedAndFieldsWhite) {
   EXPECT_EQ(FramePixel(parent_, edit, 190, 12), Rgb(GetSysColor(COLOR_WINDOW)));
 }
 
+TEST_F(ControlsWindow, AScrollBarWhoseRangeShrinksToNothingLosesItsThumbOnScreen) {
+  const HWND view = CreateWindow("ControlsTestParent", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 10, 10,
+                                 200, 150, parent_, static_cast<HMENU>(71), 0, nullptr);
+  ASSERT_NE(view, 0);
+  SetScrollRange(view, SB_VERT, 0, 10, FALSE);
+  SetScrollPos(view, SB_VERT, 0, TRUE);
+  Pump();
+  RECT client;
+  GetClientRect(view, &client);
+  const int bar_x = client.right + 8, thumb_y = 17 + 8;  // inside the thumb just under the up arrow
+  EXPECT_EQ(FramePixel(parent_, view, bar_x, thumb_y), Rgb(GetSysColor(COLOR_BTNFACE)));
+  // As a list does when its lines come to fit: the range goes first, then the same position.
+  SetScrollRange(view, SB_VERT, 0, 0, FALSE);
+  SetScrollPos(view, SB_VERT, 0, TRUE);
+  Pump();
+  EXPECT_EQ(FramePixel(parent_, view, bar_x, thumb_y), Rgb(GetSysColor(COLOR_SCROLLBAR)));
+  DestroyWindow(view);
+}
+
 }  // namespace
 
 namespace {
