@@ -124,7 +124,9 @@ bool Visible(const std::string& name) {
 std::vector<std::string> Lines(const std::string& name) {
   std::vector<std::string> lines;
   const HWND hwnd = control(name);
-  if (hwnd != 0) EXPECT_TRUE(zan::robot::ListLines(hwnd, &lines));
+  if (hwnd != 0) {
+    EXPECT_TRUE(zan::robot::ListLines(hwnd, &lines));
+  }
   return lines;
 }
 

@@ -183,7 +183,7 @@ TEST(WebDisplay, ThePageGetsTheDesktopItsSizeAndOnlyWhatChanged) {
   EXPECT_EQ(sharp_key.scale, 2);
   EXPECT_GE(sharp_key.x, edit_rect.left * 2);
   EXPECT_LE(sharp_key.x + sharp_key.width, edit_rect.right * 2);
-  SetFrameScale(1);
+  EXPECT_TRUE(SetFrameScale(1));
 
   DestroyWindow(top);
   StopWebDisplay();
