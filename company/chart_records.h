@@ -81,7 +81,7 @@ void SetSlotAmount(uint8_t* record, int slot, int field, double amount);
 [[nodiscard]] double SlotBudget(const uint8_t* record, int slot);
 void SetSlotBudget(uint8_t* record, int slot, double amount);
 
-// The specification CHART.DAT is created with (and rebuilt with by a repair).
+// The file specification CHART.DAT is created with (and rebuilt with by a repair).
 [[nodiscard]] FileSpec ChartFileSpec();
 
 // Creates an empty CHART.DAT in the current directory, left closed; message 2200 on

@@ -1,4 +1,4 @@
-// COMPANY.DAT: its specification, its creator and the read of one company field.
+// COMPANY.DAT: its file specification, its creator and the read of one company field.
 #include <algorithm>
 #include <cstring>
 

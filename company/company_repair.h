@@ -6,7 +6,7 @@
 //   SUPPJRNL, JOURNAL (JOURNAL brings its supplements along into a new SUPPJRNL.DAT).
 // For one file NAME.DAT:
 //   1. NAME.PRE is deleted; NAME.DAT is renamed to NAME.OLD (an older NAME.OLD deleted).
-//   2. An empty NAME.DAT is made with the file's own specification.
+//   2. An empty NAME.DAT is made with the file's own file specification.
 //   3. NAME.OLD is read in physical order and every record is inserted into NAME.DAT,
 //      account, party and item numbers with their outer blanks turned into "!".
 //   4. NAME.OLD is deleted only when the whole pass has gone well so far.

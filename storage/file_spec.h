@@ -142,7 +142,7 @@ enum class SpecCheck : uint8_t { kStored, kNew };
 // 128 bytes, a segment at position 0).
 [[nodiscard]] std::optional<KeyLayout> DeriveKeys(const FileSpec& spec, SpecCheck check);
 
-// Builds the specification a creator hands to Create: fixed records of `record_length`,
+// Builds the file specification a creator hands to Create: fixed records of `record_length`,
 // `key_count` keys made of `segments` in order (a segment flagged kSegmentContinued goes
 // on into the next one). At most five segments.
 [[nodiscard]] FileSpec MakeFileSpec(uint16_t record_length, uint16_t page_size, int key_count,

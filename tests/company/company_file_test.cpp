@@ -1,4 +1,4 @@
-// COMPANY.DAT as stored (its specification and the record's fields at their offsets),
+// COMPANY.DAT as stored (its file specification and the record's fields at their offsets),
 // the read of one company field, the short-name rule and the chooser's list of
 // companies.
 #include <cstring>

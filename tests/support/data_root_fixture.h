@@ -75,7 +75,7 @@ class DataRootTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  // The 96-byte specification Stat answers for a file of the current directory.
+  // The 96-byte file specification Stat answers for a file of the current directory.
   std::string StatHex(const char* name) {
     FileHandle handle = kNoFileHandle;
     if (!DbOpen(&handle, name, OpenMode::kShared)) return "not opened";
