@@ -119,11 +119,8 @@ void id_field_gained_focus(MaintenanceBlock* b, HWND dialog) {
   if (b->current_id[0] != 0 && driver::LeaveRecord(b, dialog, driver::OfferCancel::kNo)) b->current_id[0] = 0;
 }
 
-void id_field_lost_focus(MaintenanceBlock* b, HWND dialog) {
-  const HWND gaining = GetFocus();
-  if (gaining == b->list_window || gaining == GetDlgItem(dialog, kExit)) return;
-  const std::string id = driver::IdFieldText(b, dialog);
-  if (id.empty() || id == b->current_id) return;
+// Takes the ID typed into the field in hand (unless it is the one in hand already).
+driver::ReadOutcome take_typed_id(MaintenanceBlock* b, HWND dialog, const std::string& id) {
   // A record still in hand (the focus came back quietly, after Save) is left first, so
   // that its lock is never kept.
   if (b->current_id[0] != 0 && !b->new_record) driver::LeaveRecord(b, dialog, driver::OfferCancel::kNo);
@@ -131,10 +128,29 @@ void id_field_lost_focus(MaintenanceBlock* b, HWND dialog) {
   const driver::ReadOutcome r = driver::ReadId(b, dialog, id);
   driver::SelectCurrentLine(b);
   if (r == driver::ReadOutcome::kRead) driver::Call(b, dialog, MaintenanceStep::kShow);
-  if (r == driver::ReadOutcome::kInUse) PostMessage(dialog, WM_NEXTDLGCTL, b->list_window, TRUE);
+  return r;
 }
 
-void list_selection_changed(MaintenanceBlock* b, HWND dialog) {
+void id_field_lost_focus(MaintenanceBlock* b, HWND dialog) {
+  const HWND gaining = GetFocus();
+  if (gaining == b->list_window || gaining == GetDlgItem(dialog, kExit)) return;
+  const std::string id = driver::IdFieldText(b, dialog);
+  if (id.empty() || id == b->current_id) return;
+  if (take_typed_id(b, dialog, id) == driver::ReadOutcome::kInUse) {
+    PostMessage(dialog, WM_NEXTDLGCTL, b->list_window, TRUE);
+  }
+}
+
+// The record on the selected line is wanted (the selection moved, or the user clicked,
+// double-clicked or pressed Enter on a line). The record already in hand stays as it is,
+// so that a click on its own line neither reads it again nor drops what was typed.
+void list_line_chosen(MaintenanceBlock* b, HWND dialog) {
+  char key[256] = {};
+  if (SendMessage(b->list_window, SLB_GETSELKEY, 0, reinterpret_cast<LPARAM>(key)) < 0) return;
+  std::string id(key);
+  id.erase(0, id.find_first_not_of(' '));
+  id.erase(id.find_last_not_of(' ') + 1);
+  if (!id.empty() && id == b->current_id && !b->new_record) return;
   if (b->new_record) {
     b->new_record = 0;
   } else if (b->current_id[0] != 0 && !driver::LeaveRecord(b, dialog, driver::OfferCancel::kYes)) {
@@ -142,11 +158,6 @@ void list_selection_changed(MaintenanceBlock* b, HWND dialog) {
     return;
   }
   b->current_id[0] = 0;
-  char key[256] = {};
-  if (SendMessage(b->list_window, SLB_GETSELKEY, 0, reinterpret_cast<LPARAM>(key)) < 0) return;
-  std::string id(key);
-  id.erase(0, id.find_first_not_of(' '));
-  id.erase(id.find_last_not_of(' ') + 1);
   SetDlgItemText(dialog, b->id_control, id.c_str());
   const driver::ReadOutcome r = driver::ReadId(b, dialog, id);
   if (r == driver::ReadOutcome::kRead) driver::Call(b, dialog, MaintenanceStep::kShow);
@@ -196,8 +207,8 @@ BOOL on_command(HWND dialog, WPARAM wParam, LPARAM lParam) {
   if (id == b->list_control) {
     if (code == SLN_NEEDNEXT || code == SLN_NEEDPREVIOUS || code == SLN_NEEDSTART) {
       list_needs_line(b, dialog, code);
-    } else if (code == SLN_SELCHANGE && !b->busy && !b->closing) {
-      list_selection_changed(b, dialog);
+    } else if ((code == SLN_SELCHANGE || code == SLN_DBLCLK || code == SLN_OK) && !b->busy && !b->closing) {
+      list_line_chosen(b, dialog);
     }
     return TRUE;
   }
@@ -297,6 +308,12 @@ bool LeaveRecord(MaintenanceBlock* b, HWND dialog, OfferCancel offer) {
 }
 
 }  // namespace driver
+
+bool TakeTypedId(MaintenanceBlock* b, HWND dialog) {
+  const std::string id = driver::IdFieldText(b, dialog);
+  if (id.empty() || id == b->current_id) return true;
+  return take_typed_id(b, dialog, id) != driver::ReadOutcome::kInUse;
+}
 
 void SetMainWindowAndCompany(HWND main_window, std::string_view company_name) {
   g_main_window = main_window;

@@ -115,6 +115,13 @@ constexpr WORD kStatusNotFound = 4;
 constexpr WORD kStatusRecordInUse = 84;
 constexpr int kOnDemandFirstLines = 20;
 
+// For a module's command that works on the record in hand (an auxiliary dialog): an ID
+// typed but not yet read (the focus went on to the list, or a button was reached by its
+// mnemonic) is taken in hand first, as leaving the ID field does, so that what the user
+// enters belongs to that record (a new one when it is not on file). False when the typed
+// record is in use elsewhere (the reason has been shown; nothing is in hand).
+[[nodiscard]] bool TakeTypedId(MaintenanceBlock* block, HWND dialog);
+
 // Runs a maintenance dialog; answers the dialog's result (0 after Exit, -1 when it could
 // not be run).
 int RunMaintenanceDialog(const MaintenanceSetup& setup);

@@ -244,10 +244,18 @@ void DescribeShownLines(HWND list, win::AccessibleListView* view) {
   }
 }
 
+// Any line, as the list shows it when scrolled to: a line not held is asked for.
+bool ReadLine(HWND list, int n, std::string* text) {
+  superlb::ListState* s = superlb::StateOf(list);
+  if (s == nullptr || n < 1 || n > superlb::LastLine(*s)) return false;
+  *text = superlb::LineText(list, *s, n).value_or("");
+  return true;
+}
+
 }  // namespace
 
 bool RegisterSuperListBox(HINSTANCE instance) {
-  win::RegisterAccessibleList("SuperListBox", DescribeShownLines);
+  win::RegisterAccessibleList("SuperListBox", DescribeShownLines, ReadLine);
   WNDCLASS existing;
   if (GetClassInfo(instance, "SuperListBox", &existing)) return true;
   WNDCLASS wc;

@@ -77,8 +77,10 @@ LRESULT OnKeyDown(HWND list, ListState& s, WPARAM key) {
       else tov::FocusNextTabStop(list, tov::ShiftDown());
       return 0;
     case VK_RETURN:
-      if (s.top_level) Notify(list, s, SLN_OK);
-      else tov::FocusNextTabStop(list, tov::ShiftDown());
+      // Enter chooses the selected line (the owner of a dialog item then shows its record,
+      // the highlighted line included) and, in a dialog, moves on as Tab does.
+      Notify(list, s, SLN_OK);
+      if (!s.top_level) tov::FocusNextTabStop(list, tov::ShiftDown());
       return 0;
     case VK_ESCAPE:
       if (s.top_level) Notify(list, s, SLN_EXIT);
@@ -94,7 +96,10 @@ void OnClick(HWND list, ListState& s, LPARAM point, bool double_click) {
   const int y = static_cast<short>(HIWORD(static_cast<DWORD>(point)));
   const int n = s.top + y / s.line_height;
   if (n < 1 || n > LastLine(s)) return;
-  move_selection(list, s, n);
+  // Every click on a line reports the selection, as the standard list box does, so that a
+  // click on the line already highlighted reaches its record too.
+  (void)Select(list, s, n);
+  Notify(list, s, SLN_SELCHANGE);
   if (double_click) Notify(list, s, SLN_DBLCLK);
 }
 

@@ -18,7 +18,6 @@
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_box.h"
-#include "ui/superlb.h"
 
 namespace zan::robot {
 
@@ -135,11 +134,9 @@ PendingDoubleClick pending_double_click;
 
 void double_click_line(const PendingDoubleClick& p) {
   RECT r{};
-  bool found = strcasecmp(ClassOf(p.list).c_str(), "SuperListBox") == 0
-                   ? SuperListLineRect(p.list, p.index + 1, &r)  // its lines count from 1
-                   : SendMessage(p.list, LB_GETITEMRECT, static_cast<WPARAM>(p.index), reinterpret_cast<LPARAM>(&r)) != LB_ERR;
-  if (!found) {
-    r = RECT{};
+  if (const std::optional<RECT> shown = ShownLineRect(p.list, p.index)) {
+    r = *shown;
+  } else {
     GetClientRect(p.list, &r);
   }
   POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -147,7 +144,9 @@ void double_click_line(const PendingDoubleClick& p) {
   DoubleClick(centre, InputEvent::Button::Left);
 }
 
-// Focuses a list and walks to the line whose text begins with `leading`, with the keys.
+// Selects the line of a list whose text begins with `leading` as a user would: a click on
+// it when it is in view (which reaches the line already highlighted too), else the keys
+// from the first line.
 void select_line(const Step& step, HWND list, const std::string& leading, bool double_click) {
   std::vector<std::string> lines;
   if (!ListLines(list, &lines)) fail_now(step, "control " + step.args[0] + " is not a list");
@@ -159,10 +158,18 @@ void select_line(const Step& step, HWND list, const std::string& leading, bool d
     }
   }
   if (index < 0) fail_now(step, "no line " + in_quotes(leading) + " in list " + step.args[0]);
+  if (double_click) {
+    pending_double_click = PendingDoubleClick{list, index};
+  }
+  if (const std::optional<RECT> shown = ShownLineRect(list, index); shown && !double_click) {
+    POINT centre{(shown->left + shown->right) / 2, (shown->top + shown->bottom) / 2};
+    ClientToScreen(list, &centre);
+    Click(centre, InputEvent::Button::Left);
+    return;
+  }
   if (GetFocus() != list) Click(CentreOf(list), InputEvent::Button::Left);
   PressChord(KeyChord{VK_HOME, false, false, false});
   for (int i = 0; i < index; ++i) PressChord(KeyChord{VK_DOWN, false, false, false});
-  if (double_click) pending_double_click = PendingDoubleClick{list, index};
 }
 
 bool state_holds(const std::string& state, HWND control) {

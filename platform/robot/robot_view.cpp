@@ -1,8 +1,11 @@
 #include "platform/robot/robot_view.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <sstream>
 
+#include "platform/win/accessible_list.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/standard_controls.h"
@@ -163,25 +166,27 @@ HWND FindControl(HWND top, const std::string& target) {
 
 bool ListLines(HWND hwnd, std::vector<std::string>* lines) {
   lines->clear();
-  std::string cls = ClassOf(hwnd);
+  // A list of a class of its own is read through the readers it registered.
+  if (const win::AccessibleLineReader line_reader = win::AccessibleLineReaderOf(hwnd)) {
+    win::AccessibleListView view;
+    if (const win::AccessibleListReader reader = win::AccessibleListReaderOf(hwnd)) reader(hwnd, &view);
+    std::string text;
+    for (int n = 1; n <= view.count && line_reader(hwnd, n, &text); ++n) lines->push_back(text);
+    return true;
+  }
   char real[64] = {};
   RealGetWindowClass(hwnd, real, sizeof real);  // a list box of a derived class reads as one
   UINT count_msg = 0, text_msg = 0, length_msg = 0;
-  int first = 0;
   if (strcasecmp(real, "LISTBOX") == 0) {
     count_msg = LB_GETCOUNT, text_msg = LB_GETTEXT, length_msg = LB_GETTEXTLEN;
   } else if (strcasecmp(real, "COMBOBOX") == 0) {
     count_msg = CB_GETCOUNT, text_msg = CB_GETLBTEXT, length_msg = CB_GETLBTEXTLEN;
-  } else if (strcasecmp(cls.c_str(), "SuperListBox") == 0) {
-    // The super list box answers the list box's numbers but counts lines from 1.
-    count_msg = LB_GETCOUNT, text_msg = LB_GETTEXT, length_msg = LB_GETTEXTLEN;
-    first = 1;
   } else {
     return false;
   }
   LRESULT count = SendMessage(hwnd, count_msg, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    WPARAM index = static_cast<WPARAM>(i + first);
+    WPARAM index = static_cast<WPARAM>(i);
     LRESULT length = SendMessage(hwnd, length_msg, index, 0);
     std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     SendMessage(hwnd, text_msg, index, reinterpret_cast<LPARAM>(text.data()));
@@ -189,6 +194,28 @@ bool ListLines(HWND hwnd, std::vector<std::string>* lines) {
     lines->push_back(text);
   }
   return true;
+}
+
+std::optional<RECT> ShownLineRect(HWND list, int index) {
+  if (const win::AccessibleListReader reader = win::AccessibleListReaderOf(list)) {
+    win::AccessibleListView view;
+    reader(list, &view);
+    for (const win::AccessibleLine& line : view.shown) {
+      if (line.position == index + 1) return line.rect;
+    }
+    return std::nullopt;
+  }
+  char real[64] = {};
+  RealGetWindowClass(list, real, sizeof real);
+  if (strcasecmp(real, "LISTBOX") != 0) return std::nullopt;  // a combo box's lines drop down
+  RECT r{};
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == LB_ERR) {
+    return std::nullopt;
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  if (r.top < client.top || r.bottom > client.bottom) return std::nullopt;
+  return r;
 }
 
 bool IsMenuSeparator(HMENU menu, int position) {

@@ -1,6 +1,7 @@
 // What the robot reads of the screen: windows, controls, list lines, menus and message
 // boxes, through the public calls of the windowing layer only.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,13 @@ bool TextMatches(const std::string& shown, const std::string& expected);
 std::string WindowTextOf(HWND hwnd);
 std::string ClassOf(HWND hwnd);
 
-// The lines of a list control (list box, combo box, super list box); false if `hwnd` is
-// not a list.
+// The lines of a list control (list box, combo box, or a list of a class of its own that
+// registered its readers with platform/win/accessible_list.h); false if `hwnd` is not a
+// list.
 bool ListLines(HWND hwnd, std::vector<std::string>* lines);
+// The client rectangle of line `index` (from 0) of a list as it shows now; none when the
+// line is not in view.
+std::optional<RECT> ShownLineRect(HWND list, int index);
 
 // A separator line of a menu. A popup item's state carries its item count in the high
 // byte, so only an item that is no popup can be one.

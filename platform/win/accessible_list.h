@@ -1,7 +1,9 @@
-// How a list control of a class of its own shows itself to the accessibility mirror. A
-// standard list box is read through its messages; a list that fetches its lines from its
-// owner (and may hold thousands) registers a reader that answers only the lines in view,
-// so that describing the screen never fetches or locks records.
+// How a list control of a class of its own shows itself to the accessibility mirror and to
+// the robot. A standard list box is read through its messages; a list that fetches its
+// lines from its owner (and may hold thousands) registers a reader that answers only the
+// lines in view, so that describing the screen never fetches or locks records, and a
+// reader of any one line, for the robot, which reads a whole list as a user scrolling
+// through it would.
 #pragma once
 #include <string>
 #include <vector>
@@ -23,10 +25,15 @@ struct AccessibleListView {
 };
 
 using AccessibleListReader = void (*)(HWND list, AccessibleListView* view);
+// Line `position` (1 for the first) of the whole list into *text, fetched from the list's
+// owner when the list does not hold it; false when there is no such line.
+using AccessibleLineReader = bool (*)(HWND list, int position, std::string* text);
 
-// Registers the reader of the windows of `class_name` (a later call replaces it).
-void RegisterAccessibleList(const char* class_name, AccessibleListReader reader);
-// The reader of `hwnd`'s class, nullptr when none is registered.
+// Registers the readers of the windows of `class_name` (a later call replaces them).
+void RegisterAccessibleList(const char* class_name, AccessibleListReader reader,
+                            AccessibleLineReader line_reader = nullptr);
+// The readers of `hwnd`'s class, nullptr when none is registered.
 [[nodiscard]] AccessibleListReader AccessibleListReaderOf(HWND hwnd);
+[[nodiscard]] AccessibleLineReader AccessibleLineReaderOf(HWND hwnd);
 
 }  // namespace zan::win
