@@ -13,6 +13,7 @@
 //   4  1  the budget dialog ended with OK since the record was taken in hand
 //   5  1  the record in hand is locked
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "company/chart_internal.h"
@@ -127,14 +128,21 @@ bool list_step(MaintenanceBlock* b, MaintenanceStep step, LPARAM line) {
   return true;
 }
 
+// A new account started again (the ID field left once more) keeps the budgets the user
+// entered for it since it was taken in hand.
 bool read(MaintenanceBlock* b, const Record& r) {
   ChartData d = data_of(b);
+  std::array<uint8_t, chart::kBudgetSize * chart::kSlots> budgets{};
+  std::memcpy(budgets.data(), r.get() + chart::kBudget, budgets.size());
   r.clear();
   SetAccountNumber(r.get(), std::string_view(b->current_id, strnlen(b->current_id, sizeof b->current_id)));
   const bool found = DbGet(b->file_handle, GetOp::kEqual, kLockBias, 0, r.span());
-  if (!found) r.clear();
+  if (!found) {
+    r.clear();
+    if (d.budgets_changed) std::memcpy(r.get() + chart::kBudget, budgets.data(), budgets.size());
+  }
   d.locked = found ? 1 : 0;
-  d.budgets_changed = 0;
+  if (found) d.budgets_changed = 0;
   store(b, d);
   return found;
 }
@@ -143,6 +151,7 @@ void release(MaintenanceBlock* b) {
   ChartData d = data_of(b);
   if (d.locked) (void)DbUnlock(b->file_handle);
   d.locked = 0;
+  d.budgets_changed = 0;  // the changes went with the record
   store(b, d);
 }
 
@@ -199,6 +208,7 @@ bool modified(const MaintenanceBlock* b, HWND dialog, const Record& r) {
 }
 
 void run_budgets(MaintenanceBlock* b, HWND dialog, const Record& r) {
+  if (!TakeTypedId(b, dialog)) return;
   if (b->current_id[0] == 0) {
     ShowMessage(Msg(21103));
     SetFocus(GetDlgItem(dialog, kNumberControl));

@@ -149,6 +149,7 @@ BOOL PartyAddressProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       PutRecordText(ctx->record.data(), offset, party::kAddressSize,
                     TrimmedItemText(dialog, ids::kAddress1 + line, party::kAddressSize - 1));
     }
+    ctx->entered |= kPartAddress;
     EndDialog(dialog, 1);
     return TRUE;
   }
@@ -168,7 +169,10 @@ BOOL PartyDatesProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (msg != WM_COMMAND) return FALSE;
   if (wParam == IDOK) {
-    if (ctx->new_record && !dates_ok(*ctx, dialog)) return TRUE;
+    if (ctx->new_record) {
+      if (!dates_ok(*ctx, dialog)) return TRUE;
+      ctx->entered |= kPartDates;
+    }
     EndDialog(dialog, 1);
     return TRUE;
   }
@@ -207,6 +211,7 @@ BOOL PartyCommentProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     char text[party::kCommentSize] = {};
     GetDlgItemText(dialog, ids::kComment, text, sizeof text);
     PutRecordText(ctx->record.data(), offset, party::kCommentSize, text);
+    ctx->entered |= kPartComment;
     EndDialog(dialog, 1);
     return TRUE;
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "company/chart_services.h"
 #include "foundation/amounts.h"
@@ -224,13 +225,44 @@ bool validate(PartyContext& ctx, MaintenanceBlock* b, HWND dialog) {
   return true;
 }
 
-// A new record in hand: zero but for its number and today's date added. The fields keep
-// what they show (a new record may start from the one shown before); only the balance,
-// which belongs to the file, shows the new record's.
+// The byte ranges of the record that each auxiliary dialog writes.
+struct PartRange {
+  int offset;
+  int size;
+};
+std::vector<PartRange> ranges_of(const PartyLayout& layout, uint8_t part) {
+  switch (part) {
+    case kPartAddress: return {{party::kAddress1, party::kAddressLines * party::kAddressSize}};
+    case kPartComment: return {{layout.comment, party::kCommentSize}};
+    case kPartDates: {
+      std::vector<PartRange> out{{party::kDateAdded, 4},
+                                 {layout.last_invoice_date, 4},
+                                 {layout.last_invoice_amount, 8},
+                                 {layout.last_payment_date, 4},
+                                 {layout.last_payment_amount, 8}};
+      if (layout.last_statement_date >= 0) out.push_back({layout.last_statement_date, 4});
+      return out;
+    }
+    default: return {};
+  }
+}
+
+// A new record in hand: zero but for its number, today's date added and what the user has
+// entered through the auxiliary dialogs for it (so that the ID field left again, which
+// starts the new record afresh, drops nothing typed). The fields keep what they show (a
+// new record may start from the one shown before); only the balance, which belongs to the
+// file, shows the new record's.
 void start_new_record(PartyContext& ctx, MaintenanceBlock* b, HWND dialog) {
+  const PartyRecord entered = ctx.record;
   ctx.record.fill(0);
   PutRecordText(ctx.record.data(), party::kNumber, kPartyNumberSize, b->current_id);
   StoreDate(App().today, ctx.record.data() + party::kDateAdded);
+  for (uint8_t part : {kPartAddress, kPartDates, kPartComment}) {
+    if ((ctx.entered & part) == 0) continue;
+    for (const PartRange& r : ranges_of(*ctx.layout, part)) {
+      std::memcpy(ctx.record.data() + r.offset, entered.data() + r.offset, static_cast<size_t>(r.size));
+    }
+  }
   ctx.stored = ctx.record;
   show_balance(dialog, ctx.record.data());
 }
@@ -239,6 +271,7 @@ bool read_record(PartyContext& ctx, MaintenanceBlock* b, HWND dialog) {
   PutRecordText(ctx.record.data(), party::kNumber, kPartyNumberSize, b->current_id);
   if (DbGet(b->file_handle, GetOp::kEqual, kLockBias, 0, bytes_of(ctx, ctx.record))) {
     ctx.stored = ctx.record;
+    ctx.entered = 0;
     return true;
   }
   if (DbLastStatus(b->file_handle) == kStatusNotFound) {
@@ -259,6 +292,7 @@ bool save_changed(PartyContext& ctx, MaintenanceBlock* b) {
   }
   if (!DbUpdate(b->file_handle, bytes_of(ctx, ctx.record))) return false;
   ctx.stored = ctx.record;
+  ctx.entered = 0;
   return true;
 }
 
@@ -268,6 +302,7 @@ bool save_new(PartyContext& ctx, MaintenanceBlock* b) {
   }
   if (DbInsert(b->file_handle, bytes_of(ctx, ctx.record))) {
     ctx.stored = ctx.record;
+    ctx.entered = 0;
     return true;
   }
   ctx.record.fill(0);
@@ -293,6 +328,8 @@ bool erase(PartyContext& ctx, MaintenanceBlock* b) {
 // busy: the focus the window manager gives back on the way (the first tab stop, the ID
 // field) must not leave the record in hand. The focus returns where it was.
 int run_auxiliary(PartyContext& ctx, MaintenanceBlock* b, HWND dialog, int template_id, DLGPROC proc) {
+  // An ID typed but not yet read is taken in hand first: what the dialog changes belongs to it.
+  if (!TakeTypedId(b, dialog)) return 0;
   ctx.new_record = b->new_record != 0;
   const HWND focus = GetFocus();
   const uint8_t was_busy = b->busy;
@@ -369,7 +406,9 @@ bool PartyCallback(MaintenanceStep step, MaintenanceBlock* b, HWND dialog, WPARA
     case MaintenanceStep::kSaveChanged: return save_changed(*ctx, b);
     case MaintenanceStep::kSaveNew: return save_new(*ctx, b);
     case MaintenanceStep::kErase: return erase(*ctx, b);
-    case MaintenanceStep::kRelease: return DbUnlock(b->file_handle);
+    case MaintenanceStep::kRelease:
+      ctx->entered = 0;
+      return DbUnlock(b->file_handle);
     case MaintenanceStep::kShow: show_record(*ctx, dialog); return true;
     case MaintenanceStep::kTake:
       take_record(*ctx, dialog, b->current_id, ctx->record, StandardSource::kDefaults);

@@ -62,11 +62,17 @@ using PartyRecord = std::array<uint8_t, kCustomerRecordSize>;
 
 // The state of one open maintenance dialog; its address travels in the block's module
 // data and in the auxiliary dialogs' creation parameter.
+// The parts of a record that the auxiliary dialogs change (bits of PartyContext::entered).
+enum PartyPart : uint8_t { kPartAddress = 1, kPartDates = 2, kPartComment = 4 };
+
 struct PartyContext {
   const PartyLayout* layout = nullptr;
   PartyRecord record{};   // the record in hand, with the changes of the auxiliary dialogs
   PartyRecord stored{};   // the record as read
   bool new_record = false;
+  // The parts the user entered through the auxiliary dialogs since a record was last read,
+  // saved or released: a new record started again (the ID field left once more) keeps them.
+  uint8_t entered = 0;
 };
 
 // The maintenance callback of both files.

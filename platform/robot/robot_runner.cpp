@@ -144,27 +144,41 @@ void double_click_line(const PendingDoubleClick& p) {
   DoubleClick(centre, InputEvent::Button::Left);
 }
 
-// Selects the line of a list whose text begins with `leading` as a user would: a click on
-// it when it is in view (which reaches the line already highlighted too), else the keys
-// from the first line.
-void select_line(const Step& step, HWND list, const std::string& leading, bool double_click) {
+// The index (from 0) of the first line of a list whose text begins with `leading`.
+int line_index(const Step& step, HWND list, const std::string& leading) {
   std::vector<std::string> lines;
   if (!ListLines(list, &lines)) fail_now(step, "control " + step.args[0] + " is not a list");
-  int index = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].compare(0, leading.size(), leading) == 0 || TextMatches(lines[i], leading)) {
-      index = static_cast<int>(i);
-      break;
+      return static_cast<int>(i);
     }
   }
-  if (index < 0) fail_now(step, "no line " + in_quotes(leading) + " in list " + step.args[0]);
+  fail_now(step, "no line " + in_quotes(leading) + " in list " + step.args[0]);
+}
+
+void click_line(HWND list, const RECT& line) {
+  POINT centre{(line.left + line.right) / 2, (line.top + line.bottom) / 2};
+  ClientToScreen(list, &centre);
+  Click(centre, InputEvent::Button::Left);
+}
+
+// Clicks a line of a list, which must be in view.
+void click_shown_line(const Step& step, HWND list, const std::string& leading) {
+  const std::optional<RECT> shown = ShownLineRect(list, line_index(step, list, leading));
+  if (!shown) fail_now(step, "line " + in_quotes(leading) + " of list " + step.args[0] + " is not in view");
+  click_line(list, *shown);
+}
+
+// Selects the line of a list whose text begins with `leading` as a user would: a click on
+// it when it is in view (which reaches the line already highlighted too), else the keys
+// from the first line. A double click always walks with the keys first, so that the line
+// is scrolled into view before it is clicked.
+void select_line(const Step& step, HWND list, const std::string& leading, bool double_click) {
+  const int index = line_index(step, list, leading);
   if (double_click) {
     pending_double_click = PendingDoubleClick{list, index};
-  }
-  if (const std::optional<RECT> shown = ShownLineRect(list, index); shown && !double_click) {
-    POINT centre{(shown->left + shown->right) / 2, (shown->top + shown->bottom) / 2};
-    ClientToScreen(list, &centre);
-    Click(centre, InputEvent::Button::Left);
+  } else if (const std::optional<RECT> shown = ShownLineRect(list, index)) {
+    click_line(list, *shown);
     return;
   }
   if (GetFocus() != list) Click(CentreOf(list), InputEvent::Button::Left);
@@ -327,6 +341,10 @@ Outcome run_step(const Step& step) {
   }
   if (v == "type") {
     TypeText(step.args[0]);
+    return Outcome::kYield;
+  }
+  if (v == "click" && step.args.size() > 1) {
+    click_shown_line(step, control_or_fail(step, step.args[0]), step.args[1]);
     return Outcome::kYield;
   }
   if (v == "click" || v == "rclick") {

@@ -1,7 +1,7 @@
 // Robot scripts: one step a line, '#' comments, arguments with blanks in double quotes.
 //
 //   menu File/Open...            key TAB | SHIFT+TAB | ALT+F | CTRL+HOME | F1 ...
-//   type TEXT                    click ID|"Label"     dblclick ID [LINE-TEXT]
+//   type TEXT                    click ID|"Label" [LINE-TEXT]   dblclick ID [LINE-TEXT]
 //   rclick ID  rdblclick ID  mclick ID (right, right double, middle button)
 //   select ID LINE-TEXT          set ID TEXT
 //   answer OK|Cancel|Yes|No|Retry|Abort|Ignore
@@ -19,7 +19,9 @@
 //
 // Text arguments of expect match when the shown text equals them after '&' is removed
 // and blanks are trimmed at both ends; "~TEXT" matches when the shown text contains TEXT.
-// List lines are numbered from 1.
+// List lines are numbered from 1. A click with a line text clicks that line of a list (it
+// must be in view); select clicks the line when it is in view, else walks to it with the
+// keys.
 //
 // The window the user works in is the one holding the focus: the active window, or a
 // visible top-level popup that has the focus while its owner stays active (a record

@@ -88,8 +88,13 @@ TEST_P(NewPartySubDialogs, KeepWhatWasTypedBeforeTheFirstSave) {
   SubDialogTexts reread;
   const std::string number = c.number;
   std::vector<std::function<void()>> steps = {
-      // An ID typed, and straight to the Address button by its mnemonic.
-      [number] { Fill(ids::kNumber, number); },
+      // An ID typed, then Tab to the list (which reads nothing: the user may be looking
+      // for a record) and on to the name; the Address button by its mnemonic.
+      [number] {
+        Fill(ids::kNumber, number);
+        ui_test::PressKey(VK_TAB, '\t');
+        ui_test::PressKey(VK_TAB, '\t');
+      },
       [] { ui_test::PressKey('A', 'a', ui_test::KeyModifiers{false, false, true}); },
       [] {
         for (int line = 0; line < 3; ++line) Fill(ids::kAddress1 + line, kAddress[static_cast<size_t>(line)]);
@@ -105,6 +110,8 @@ TEST_P(NewPartySubDialogs, KeepWhatWasTypedBeforeTheFirstSave) {
         Fill(ids::kDateAdded, "3/14/86");
         Click(IDOK);
       },
+      // Back to the ID field and away again: the new record is started afresh.
+      [] { Click(ids::kNumber); },
       [] {
         Fill(ids::kName, "Harbour Supply");
         Fill(ids::kAccount, "4000");

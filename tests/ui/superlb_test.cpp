@@ -271,6 +271,12 @@ TEST_F(SuperList, MouseSelectsScrollsAndDoubleClickNotifies) {
   ASSERT_TRUE(zan::SuperListLineRect(list_, 3, &line3));
   EXPECT_EQ(line3.top, 2 * h);
   EXPECT_FALSE(zan::SuperListLineRect(list_, 40, &line3));  // not in view
+  // The line highlighted from the start reports a click as any other line does.
+  ASSERT_EQ(Selected(), 1);
+  Click(list_, 10, 2, 500);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(Logged({zan::SLN_SELCHANGE}), (Commands{{kListId, zan::SLN_SELCHANGE}}));
+  Clear();
   Click(list_, 10, 2 * h + 2, 1000);
   EXPECT_EQ(GetFocus(), list_);
   EXPECT_EQ(Selected(), 3);
@@ -280,7 +286,7 @@ TEST_F(SuperList, MouseSelectsScrollsAndDoubleClickNotifies) {
   Click(list_, 10, 4 * h + 2, 3100);
   EXPECT_EQ(Selected(), 5);
   EXPECT_EQ(Logged({zan::SLN_SELCHANGE, zan::SLN_DBLCLK}),
-            (Commands{{kListId, zan::SLN_SELCHANGE}, {kListId, zan::SLN_DBLCLK}}));
+            (Commands{{kListId, zan::SLN_SELCHANGE}, {kListId, zan::SLN_SELCHANGE}, {kListId, zan::SLN_DBLCLK}}));
 
   RECT r;
   GetWindowRect(list_, &r);
@@ -315,8 +321,12 @@ TEST_F(SuperList, DialogKeysLeaveTheList) {
   for (const Step& s : steps) {
     SetFocus(list_);
     Pump();
+    Clear();
     Key(s.key, s.character, s.shift);
     EXPECT_EQ(GetFocus(), Control(s.focus));
+    // Enter also chooses the highlighted line, so that its owner can show its record.
+    const Commands chosen = s.key == VK_RETURN ? Commands{{kListId, zan::SLN_OK}} : Commands{};
+    EXPECT_EQ(Logged({zan::SLN_OK}), chosen);
   }
   SetFocus(list_);
   Pump();
