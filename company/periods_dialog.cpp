@@ -17,6 +17,7 @@
 #include "company/periods_internal.h"
 #include "foundation/date_items.h"
 #include "foundation/messages.h"
+#include "foundation/today.h"
 #include "journal/closing_checks.h"
 #include "journal/journal_records.h"
 #include "platform/win/dialog.h"
@@ -68,6 +69,10 @@ struct PeriodDialog {
 PeriodDialog* g_dialog = nullptr;
 
 bool new_company(const PeriodDialog& d) { return d.mode == PeriodDatesMode::kNewCompany; }
+
+// Today as the program took it (at start-up and when the company was opened); from the
+// clock when no date was taken yet.
+Date today() { return IsValidDate(App().today) ? App().today : Today(); }
 
 int period_item(const PeriodDialog& d) {
   return d.mode == PeriodDatesMode::kNewCompany || d.mode == PeriodDatesMode::kAfterFiscalClose
@@ -144,7 +149,10 @@ void on_row_left(HWND dialog, const PeriodDialog& d) {
   if (const std::optional<int> j = typed_row(dialog, d)) show_row(dialog, d, *j);
 }
 
-void on_date_left(HWND dialog, PeriodDialog& d) {
+// For a new company a row's From date leads: the row is generated from it again (its To
+// date follows, as the rows after it do), so that a fiscal year typed over the proposed one
+// never keeps a last date from the proposal. A To date typed is kept.
+void on_date_left(HWND dialog, PeriodDialog& d, int item) {
   const std::optional<int> j = typed_row(dialog, d);
   Date first{};
   Date last{};
@@ -152,9 +160,11 @@ void on_date_left(HWND dialog, PeriodDialog& d) {
     return;
   }
   const PeriodRow row{first, last};
-  if (d.rows[*j - 1] == row) return;
-  d.rows[*j - 1] = row;
-  if (new_company(d)) regenerate(d, *j - 1);
+  PeriodRow& edited = d.rows[*j - 1];
+  if (edited == row) return;
+  const bool from_typed = item == kFromItem && !(edited.first == first);
+  edited = row;
+  if (new_company(d)) regenerate(d, from_typed ? *j - 2 : *j - 1);
   refresh_rows(dialog, d);
 }
 
@@ -180,9 +190,17 @@ void init_dialog(HWND dialog, PeriodDialog& d) {
   d.original = dateops::RowsOfLedger(d.ledger, d.count);
   d.rows = d.original;
   d.shown_current = CurrentPeriod(d.ledger);
+  uint16_t calendar_year = PayrollYear(d.ledger);
   if (new_company(d)) {
-    d.rows[0].first = dateops::kGenerationStart;
-    dateops::GenerateRows(d.rows, 0, d.count);
+    if (dateops::RowsAreInitialTable(d.rows)) {
+      // The fiscal year that holds today, generated as any other start is, so that OK
+      // stores what is shown.
+      d.rows[0].first = dateops::ProposedYearStart(today());
+      dateops::GenerateRows(d.rows, 0, d.count);
+      calendar_year = d.rows[0].first.year;
+    } else {
+      regenerate(d, -1);
+    }
   }
   SetDlgItemInt(dialog, kCountItem, static_cast<UINT>(d.count), FALSE);
   const bool first_period_shown = period_item(d) == kFirstPeriodItem;
@@ -192,7 +210,7 @@ void init_dialog(HWND dialog, PeriodDialog& d) {
   ShowItem(dialog, kCurrentItem, first_period_shown ? Visibility::kHidden : Visibility::kShown);
   SetDlgItemInt(dialog, period_item(d), static_cast<UINT>(d.shown_current - kCurrentBroughtForward),
                 FALSE);
-  SetDlgItemInt(dialog, kYearItem, PayrollYear(d.ledger), FALSE);
+  SetDlgItemInt(dialog, kYearItem, calendar_year, FALSE);
   const bool year_editable = new_company(d) || d.mode == PeriodDatesMode::kAfterCalendarClose;
   enable(dialog, kYearLabel, year_editable);
   enable(dialog, kYearItem, year_editable);
@@ -359,7 +377,7 @@ void on_command(HWND dialog, PeriodDialog& d, WPARAM id, WORD code) {
     case kCountItem: on_count_left(dialog, d); break;
     case kRowItem: on_row_left(dialog, d); break;
     case kFromItem:
-    case kToItem: on_date_left(dialog, d); break;
+    case kToItem: on_date_left(dialog, d, static_cast<int>(id)); break;
     case kFirstPeriodItem:
     case kCurrentItem: on_current_left(dialog, d); break;
     default: break;

@@ -15,8 +15,16 @@ struct PeriodRow {
 };
 using PeriodRows = std::array<PeriodRow, kMaxPeriodsInYear>;
 
-// Where generation starts when the first row holds no valid date.
+// Where generation starts when the first row holds no valid date; also the first date of
+// the table a new general-ledger record is made with.
 constexpr Date kGenerationStart = MakeDate(1, 1, 1987);
+
+// A new company's proposal: the fiscal year that holds `today`, from 1 January of its year.
+[[nodiscard]] constexpr Date ProposedYearStart(Date today) { return MakeDate(1, 1, today.year); }
+// Whether the current year's rows are still those a new general-ledger record is made with
+// (or hold no usable first date), so that a proposal may replace them; a record holding
+// other dates keeps them.
+[[nodiscard]] bool RowsAreInitialTable(const PeriodRows& rows);
 
 // A row is sound when both dates are valid and the first is before the last.
 [[nodiscard]] bool RowIsSound(const PeriodRow& row);

@@ -19,6 +19,10 @@ int FirstUnsoundRow(const PeriodRows& rows, int n) {
   return -1;
 }
 
+bool RowsAreInitialTable(const PeriodRows& rows) {
+  return !IsValidDate(rows[0].first) || rows[0].first == kGenerationStart;
+}
+
 void GenerateRows(PeriodRows& rows, int from, int n) {
   if (from < 0 || n < 1 || n > kMaxPeriodsInYear) return;
   const int extra_months = n < 12 ? 12 / n - 1 : 0;

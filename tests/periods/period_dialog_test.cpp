@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/today.h"
 #include "platform/display/display.h"
 
 #include "tests/periods/periods_fixture.h"
@@ -14,11 +15,17 @@ namespace {
 using ui_test::ActiveItem;
 using ui_test::ActiveItemText;
 
-TEST_F(PeriodsTest, NewCompanyGeneratesPeriodsAndDerivesThePriorYear) {
+// The proposal of a new company is the fiscal year that holds today (as the program took
+// it: App().today, set here), in the rows the generation rules make.
+TEST_F(PeriodsTest, NewCompanyProposesTheYearOfTodayAndDerivesThePriorYear) {
+  const Date saved_today = App().today;
+  App().today = MakeDate(3, 15, 2031);
   std::vector<std::string> twelve, thirteen, four;
+  std::string calendar_year;
   const bool ok = RunDialogWith(PeriodDatesMode::kNewCompany, {
       [&] {
         twelve = PeriodLines();
+        calendar_year = ActiveItemText(46);
         EnterText(5, "13");
       },
       [&] {
@@ -31,32 +38,92 @@ TEST_F(PeriodsTest, NewCompanyGeneratesPeriodsAndDerivesThePriorYear) {
         const std::filesystem::path dir = std::filesystem::path(ZAN_BINARY_DIR) / "periods_snapshots";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(WriteWindowPng(GetActiveWindow(), (dir / "new_company.png").string()));
-        EnterText(46, "1987");
         ClickButton(IDOK);
       },
   });
+  App().today = saved_today;
   ASSERT_TRUE(ok);
   ASSERT_EQ(twelve.size(), 12u);
-  EXPECT_EQ(twelve[0], "* 1    *Jan 1, 1987       *Jan 31, 1987");
-  EXPECT_EQ(twelve[11], " 12     Dec 1, 1987        Dec 31, 1987");
+  EXPECT_EQ(twelve[0], "* 1    *Jan 1, 2031       *Jan 31, 2031");
+  EXPECT_EQ(twelve[1], "  2     Feb 1, 2031        Feb 28, 2031");
+  EXPECT_EQ(twelve[11], " 12     Dec 1, 2031        Dec 31, 2031");
+  EXPECT_EQ(calendar_year, "2031");
   ASSERT_EQ(thirteen.size(), 13u);
-  EXPECT_EQ(thirteen[12], " 13     Jan 1, 1988        Jan 31, 1988");
+  EXPECT_EQ(thirteen[12], " 13     Jan 1, 2032        Jan 31, 2032");
   ASSERT_EQ(four.size(), 4u);
-  EXPECT_EQ(four[0], "* 1    *Jan 1, 1987       *Mar 31, 1987");
-  EXPECT_EQ(four[1], "  2     Apr 1, 1987        Jun 30, 1987");
-  EXPECT_EQ(four[2], "  3     Jul 1, 1987        Sep 30, 1987");
-  EXPECT_EQ(four[3], "  4     Oct 1, 1987        Dec 31, 1987");
+  EXPECT_EQ(four[0], "* 1    *Jan 1, 2031       *Mar 31, 2031");
+  EXPECT_EQ(four[1], "  2     Apr 1, 2031        Jun 30, 2031");
+  EXPECT_EQ(four[2], "  3     Jul 1, 2031        Sep 30, 2031");
+  EXPECT_EQ(four[3], "  4     Oct 1, 2031        Dec 31, 2031");
   EXPECT_TRUE(texts_.empty());
 
   const GeneralRecord ledger = Ledger();
   EXPECT_EQ(StoredPeriodCount(ledger), 4);
   EXPECT_EQ(StoredCurrentPeriod(ledger), 15);
-  EXPECT_EQ(PayrollYear(ledger), 1987);
-  EXPECT_EQ(PeriodLastDate(ledger, 18), MakeDate(12, 31, 1987));
+  EXPECT_EQ(PayrollYear(ledger), 2031);
+  EXPECT_EQ(PeriodFirstDate(ledger, 15), MakeDate(1, 1, 2031));
+  EXPECT_EQ(PeriodLastDate(ledger, 18), MakeDate(12, 31, 2031));
   EXPECT_EQ(PeriodFirstDate(ledger, 19), Date{});
-  EXPECT_EQ(PeriodFirstDate(ledger, 1), MakeDate(1, 1, 1986));
-  EXPECT_EQ(PeriodLastDate(ledger, 4), MakeDate(12, 31, 1986));
+  EXPECT_EQ(PeriodFirstDate(ledger, 1), MakeDate(1, 1, 2030));
+  EXPECT_EQ(PeriodLastDate(ledger, 4), MakeDate(12, 31, 2030));
   EXPECT_EQ(PeriodFirstDate(ledger, 5), Date{});
+}
+
+// Before the program has taken a date the clock gives today; the year is computed here
+// from the same clock around the run, so a run across New Year still agrees.
+TEST_F(PeriodsTest, NewCompanyWithoutATakenDateProposesTheClocksYear) {
+  const Date saved_today = App().today;
+  App().today = Date{};
+  const uint16_t before = Today().year;
+  std::string first_line;
+  const bool ok = RunDialogWith(PeriodDatesMode::kNewCompany, {
+      [&] {
+        first_line = PeriodLines()[0];
+        ClickButton(IDCANCEL);
+      },
+  });
+  const uint16_t after = Today().year;
+  App().today = saved_today;
+  EXPECT_FALSE(ok);
+  const auto line_of = [](uint16_t year) {
+    return "* 1    *Jan 1, " + std::to_string(year) + "       *Jan 31, " + std::to_string(year);
+  };
+  EXPECT_TRUE(first_line == line_of(before) || first_line == line_of(after)) << first_line;
+}
+
+// A record already holding other dates keeps them for a new company; an existing company
+// (maintain) shows its stored dates as they are, whatever today is.
+TEST_F(PeriodsTest, StoredDatesAreKeptAndShownAsStored) {
+  const Date saved_today = App().today;
+  App().today = MakeDate(6, 1, 2031);
+  const GeneralRecord stored = MonthlyCompany(1990, 15);
+  for (const PeriodDatesMode mode : {PeriodDatesMode::kNewCompany, PeriodDatesMode::kMaintain}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::vector<std::string> lines;
+    const bool ok = RunDialogWith(mode, {
+        [&] {
+          lines = PeriodLines();
+          ClickButton(IDCANCEL);
+        },
+    });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "* 1    *Jan 1, 1990       *Jan 31, 1990");
+    EXPECT_EQ(lines[11], " 12     Dec 1, 1990        Dec 31, 1990");
+    EXPECT_EQ(Ledger(), stored);
+  }
+  // The table a new record is made with, opened for maintenance: still 1987, as stored.
+  StoreLedger(InitialGeneralRecord(GeneralModule::kLedger));
+  std::vector<std::string> lines;
+  (void)RunDialogWith(PeriodDatesMode::kMaintain, {
+      [&] {
+        lines = PeriodLines();
+        ClickButton(IDCANCEL);
+      },
+  });
+  App().today = saved_today;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "* 1    *Jan 1, 1987       *Jan 31, 1987");
 }
 
 }  // namespace
