@@ -19,7 +19,7 @@
 #include "foundation/memory_table.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
-#include "shell/zanmain.h"
+#include "shell/help.h"
 #include "ui/controls.h"
 #include "ui/dlgboxops.h"
 

@@ -25,8 +25,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/memory.h"
 #include "shell/app_state.h"
+#include "shell/help.h"
 #include "shell/help_contexts.h"
-#include "shell/zanmain.h"
 
 namespace zan {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/win/controls_def.h"
 #include "platform/win/messages_def.h"
 #include "shell/app_state.h"
-#include "shell/zanmain.h"
+#include "shell/help.h"
 #include "storage/data_access.h"
 #include "ui/dialog_driver.h"
 

@@ -9,8 +9,8 @@
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
 #include "shell/app_state.h"
+#include "shell/help.h"
 #include "shell/help_contexts.h"
-#include "shell/zanmain.h"
 #include "ui/dialog_driver.h"
 #include "ui/dlgboxops.h"
 

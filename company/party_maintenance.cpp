@@ -17,7 +17,7 @@
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
-#include "shell/zanmain.h"
+#include "shell/help.h"
 #include "storage/data_access.h"
 #include "ui/controls.h"
 #include "ui/dlgboxops.h"

@@ -23,7 +23,6 @@ constexpr int kPreviousButton = 11;
 constexpr int kDataPathSize = 50;
 
 struct TopicPosition {
-  WORD context = 0;
   bool more = false;
   int top_line = 1;
   uint16_t offset = 0;
@@ -32,6 +31,7 @@ struct TopicPosition {
 struct HelpState {
   TopicPosition current;
   TopicPosition saved;  // the outer help while a nested one shows
+  WORD saved_context = 0;
   bool showing = false;
   bool nested_showing = false;
 };
@@ -62,7 +62,7 @@ std::string help_file_path() {
 }
 
 bool find_topic() {
-  if (FindHelpTopic(help_file_path(), help().current.context, &help().current.offset)) return true;
+  if (FindHelpTopic(help_file_path(), CurrentHelpContext(), &help().current.offset)) return true;
   ShowMessage(Msg(602));
   return false;
 }
@@ -89,9 +89,6 @@ void show_page(HWND dialog) {
 }
 
 }  // namespace
-
-WORD CurrentHelpContext() { return help().current.context; }
-void SetHelpContext(WORD context) { help().current.context = context; }
 
 void ClearHelpFlags() {
   help().showing = false;
@@ -149,15 +146,16 @@ void ShowHelp(HWND owner) {
   HelpState& h = help();
   if (h.nested_showing) return;
   if (h.showing) {
-    WORD nested = nested_context_for(h.current.context);
+    WORD nested = nested_context_for(CurrentHelpContext());
     if (nested == 0) return;
     h.saved = h.current;
+    h.saved_context = CurrentHelpContext();
     h.nested_showing = true;
-    h.current.context = nested;
+    SetHelpContext(nested);
   }
   h.showing = true;
   HWND focus = GetFocus();
-  if (h.current.context == 0) {
+  if (CurrentHelpContext() == 0) {
     ShowMessage(Msg(600));
   } else {
     DialogBox(App().instance, MAKEINTRESOURCE(kHelpDialog), owner, DIALOG_HELPDRIVER);
@@ -166,6 +164,7 @@ void ShowHelp(HWND owner) {
   if (h.nested_showing) {
     h.nested_showing = false;
     h.current = h.saved;
+    SetHelpContext(h.saved_context);
   } else {
     h.showing = false;
   }

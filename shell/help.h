@@ -2,13 +2,14 @@
 // time, for the current help context. Help for a maintenance or journal dialog may open
 // one general topic on top of it.
 #pragma once
+#include "foundation/help_context.h"
 #include "platform/win/window.h"
 
 namespace zan {
 
-// Contexts set by the shell; the dialogs set theirs while they run.
-WORD CurrentHelpContext();
-void SetHelpContext(WORD context);
+// Shows help for `owner` in the current help context (foundation/help_context.h): the one
+// entry point of help, for F1, the Help buttons and the pickers' lists.
+void ShowHelp(HWND owner);
 
 // Clears "help showing" and "nested help showing" (start-up).
 void ClearHelpFlags();

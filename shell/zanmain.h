@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"
+#include "shell/help.h"
 #include "shell/help_contexts.h"
 
 namespace zan {
@@ -49,9 +50,5 @@ void CloseAllDataFiles();
 
 // The shut-down routine; runs at most once per program run.
 void RunShutdown();
-
-// Shows help for `owner` in the current help context (the one entry point of help:
-// F1, the Help buttons and the pickers' lists).
-void ShowHelp(HWND owner);
 
 }  // namespace zan

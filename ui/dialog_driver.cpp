@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/help_context.h"
 #include "foundation/memory_table.h"
 #include "foundation/messages.h"
 #include "platform/win/dialog.h"
 #include "platform/win/memory.h"
-#include "shell/help.h"
 #include "ui/controls.h"
 #include "ui/dialog_driver_internal.h"
 #include "ui/dlgboxops.h"
