@@ -166,6 +166,14 @@ void list_line_chosen(MaintenanceBlock* b, HWND dialog) {
   }
 }
 
+// An ID typed into the field and not yet read: Enter, which moves on through the dialog as
+// Tab does, then passes the list by (the ID is read when the user goes on), so that typing
+// an ID and pressing Enter through the list never swaps it for the highlighted record.
+bool typed_id_waiting(MaintenanceBlock* b, HWND dialog) {
+  const std::string id = driver::IdFieldText(b, dialog);
+  return !id.empty() && id != b->current_id;
+}
+
 // The list asks for a line it does not hold: the callback continues from the request's key.
 void list_needs_line(MaintenanceBlock* b, HWND dialog, WORD code) {
   auto* r = reinterpret_cast<LineRequest*>(SendMessage(b->list_window, SLB_GETREQUEST, 0, 0));
@@ -207,7 +215,9 @@ BOOL on_command(HWND dialog, WPARAM wParam, LPARAM lParam) {
   if (id == b->list_control) {
     if (code == SLN_NEEDNEXT || code == SLN_NEEDPREVIOUS || code == SLN_NEEDSTART) {
       list_needs_line(b, dialog, code);
-    } else if ((code == SLN_SELCHANGE || code == SLN_DBLCLK || code == SLN_OK) && !b->busy && !b->closing) {
+    } else if ((code == SLN_SELCHANGE || code == SLN_DBLCLK) && !b->busy && !b->closing) {
+      list_line_chosen(b, dialog);
+    } else if (code == SLN_OK && !b->busy && !b->closing && !typed_id_waiting(b, dialog)) {
       list_line_chosen(b, dialog);
     }
     return TRUE;
