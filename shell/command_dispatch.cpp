@@ -14,6 +14,7 @@
 #include "company/vendor.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
+#include "report/multiple_reports.h"
 #include "report/opt.h"
 #include "report/printer_setup.h"
 #include "shell/app_state.h"
@@ -133,6 +134,9 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);
+      break;
+    case kCmdMultipleReports:
+      RunMultipleReports(main_window);
       break;
     default:
       break;
