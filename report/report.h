@@ -43,10 +43,14 @@ constexpr uint16_t kOwnHeight = 16;
                                const LOGFONT standard_fonts[5]);
 // The standard fonts in force from the next report.
 void SetStandardReportFonts(const LOGFONT standard_fonts[5]);
+const LOGFONT* StandardReportFonts();
 
 // A report handle, or 0 after the failure was shown.
 ReportHandle BeginReport(HWND owner, Destination destination, int reserved_lines, uint16_t title_message,
                          int expected_records, int page_break_level);
+// The same with a title of the caller's (at most 80 characters).
+ReportHandle BeginReportTitled(HWND owner, Destination destination, int reserved_lines, const std::string& title,
+                               int expected_records, int page_break_level);
 bool SetLineStyle(ReportHandle report, bool rules, bool centred, bool plain, bool no_squeeze, bool own_height);
 bool ReportCancelled(ReportHandle report);
 bool StartHeader(ReportHandle report);
@@ -57,6 +61,8 @@ bool CloseGroups(ReportHandle report, int level);
 bool AddLine(ReportHandle report, int length, const char* text);
 bool AddReportFont(ReportHandle report, const LOGFONT& font);
 bool KeepLines(ReportHandle report, int lines);
+// Following lines take the engine's font by line length again (after AddReportFont).
+bool UseEngineFonts(ReportHandle report);
 
 // How a report ended: kCompleted when every page reached its destination (printed: the
 // job was accepted at its end), kCancelled by the user or a failure shown.

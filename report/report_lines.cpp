@@ -179,6 +179,13 @@ bool AddReportFont(ReportHandle handle, const LOGFONT& font) {
   return true;
 }
 
+bool UseEngineFonts(ReportHandle handle) {
+  Report* r = FindReport(handle);
+  if (r == nullptr) return false;
+  r->caller_font_number = 0;
+  return !r->cancelled;
+}
+
 bool KeepLines(ReportHandle handle, int lines) {
   Report* r = FindReport(handle);
   if (r == nullptr || r->cancelled) return false;

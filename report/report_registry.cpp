@@ -77,12 +77,21 @@ bool InitReports(HINSTANCE instance, const std::string& application_name, const 
   return RegisterReportWindowClass(instance);
 }
 
+const LOGFONT* StandardReportFonts() { return StandardFontDescriptions(); }
+
 void SetStandardReportFonts(const LOGFONT standard_fonts[5]) {
   for (int i = 0; i < 5; ++i) registry().standard_fonts[i] = standard_fonts[i];
 }
 
 ReportHandle BeginReport(HWND owner, Destination destination, int reserved_lines, uint16_t title_message,
                          int expected_records, int page_break_level) {
+  char title[81] = {};
+  LoadText(MessageNumber{title_message}, title, sizeof title);
+  return BeginReportTitled(owner, destination, reserved_lines, title, expected_records, page_break_level);
+}
+
+ReportHandle BeginReportTitled(HWND owner, Destination destination, int reserved_lines, const std::string& title,
+                               int expected_records, int page_break_level) {
   auto object = std::make_unique<Report>();
   Report* r = object.get();
   r->owner = owner;
@@ -90,9 +99,7 @@ ReportHandle BeginReport(HWND owner, Destination destination, int reserved_lines
   r->reserved_lines = reserved_lines;
   r->expected_records = expected_records < 0 ? 0 : expected_records;
   r->break_level = page_break_level < 0 ? 0 : page_break_level > 3 ? 3 : page_break_level;
-  char title[81] = {};
-  LoadText(MessageNumber{title_message}, title, sizeof title);
-  r->title = title;
+  r->title = title.substr(0, 80);
   const ReportHandle handle = RegisterReport(std::move(object));
   if (handle == 0) {
     ShowMessage(Msg(20315));
