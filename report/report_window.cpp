@@ -6,6 +6,7 @@
 
 #include "foundation/messages.h"
 #include "platform/robot/robot_pages.h"
+#include "platform/win/accessible_list.h"
 #include "report/report_internal.h"
 
 namespace zan::report_detail {
@@ -137,7 +138,22 @@ void ScrollReport(Report& r, WPARAM request, int thumb) {
   InvalidateRect(r.window, nullptr, TRUE);
 }
 
+// The browser mirror reads the page shown as lines of text, each where it was drawn.
+void DescribePage(HWND hwnd, win::AccessibleListView* view) {
+  Report* r = ReportOf(hwnd);
+  if (r == nullptr) return;
+  view->count = static_cast<int>(r->page_lines.size());
+  for (size_t i = 0; i < r->page_lines.size(); ++i) {
+    win::AccessibleLine line;
+    line.text = r->page_lines[i];
+    line.position = static_cast<int>(i) + 1;
+    if (i < r->rows.size()) line.rect = RECT{r->full.left, r->rows[i].top, r->full.right, r->rows[i].bottom};
+    view->shown.push_back(line);
+  }
+}
+
 bool RegisterReportWindowClass(HINSTANCE instance) {
+  win::RegisterAccessibleList(kReportWindowClass, DescribePage);
   WNDCLASS existing;
   if (GetClassInfo(instance, kReportWindowClass, &existing)) return true;
   WNDCLASS wc;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/robot/robot_pages.h"
+#include "platform/win/accessible_list.h"
 #include "platform/win/menu.h"
 #include "report/report_internal.h"
 #include "tests/report/report_fixture.h"
@@ -183,6 +184,24 @@ TEST_F(ScreenReportTest, LinePagingWithTheKeys) {
   auto line = [](int n) { return "Line " + std::to_string(n); };
   EXPECT_EQ(seen, (std::vector<std::string>{line(1), line(1 + step), line(1 + 2 * step), line(1 + step), line(300),
                                             line(299), line(1)}));
+}
+
+TEST_F(ScreenReportTest, TheBrowserMirrorReadsThePageAsLinesWhereTheyWereDrawn) {
+  const ReportHandle report = Lines(300);
+  ASSERT_NE(report, 0);
+  const win::AccessibleListReader reader = win::AccessibleListReaderOf(ReportWindow());
+  ASSERT_NE(reader, nullptr);
+  win::AccessibleListView view;
+  reader(ReportWindow(), &view);
+  std::vector<std::string> page;
+  robot::PageLines(ReportWindow(), &page);
+  ASSERT_GT(view.count, 9);
+  ASSERT_EQ(view.shown.size(), page.size());
+  for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ(view.shown[i].text, page[i]);
+  EXPECT_EQ(view.shown[3].text, "Line 1");
+  EXPECT_GT(view.shown[4].rect.top, view.shown[3].rect.top);
+  ui_test::RobotSteps steps({[] { PressKey(VK_ESCAPE); }});
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
 }
 
 // Past line 5,000 a line-paged report used to lose its page index: End stopped at line 5,000.
