@@ -150,6 +150,11 @@ struct Report {
   std::array<int, 3> closed_since_index{};
   std::vector<Row> rows;  // of the painted page, at most kRowCache
   std::vector<std::string> page_lines;  // the texts of the painted page, in drawing order
+  // The body of the painted page, for scrolling it by one row: its extent, and the height
+  // of its rows when they are all alike (0 otherwise, or when group headings are shown).
+  int body_top = 0;
+  int body_bottom = 0;
+  int body_row_height = 0;
   bool painting = false;
   std::array<uint16_t, kListKinds> first_line_lists{};
   std::array<uint16_t, kListKinds> last_line_lists{};

@@ -52,6 +52,7 @@ void PaintReportPage(Report& r, HDC dc, const RECT& update) {
   r.painting = true;
   r.page_lines.clear();
   r.rows.clear();
+  r.body_top = r.body_bottom = r.body_row_height = 0;
   r.full = RECT{};
   GetClientRect(r.window, &r.full);
   r.free_area = r.full;
@@ -73,7 +74,16 @@ void PaintReportPage(Report& r, HDC dc, const RECT& update) {
         DrawList(r, r.shown[GroupKind(level)]);
         r.group_pending[level - 1] = false;
       }
+      const int row_top = r.free_area.top;
       DrawReportLine(r, entry, false);
+      const int row_height = r.free_area.top - row_top;
+      if (r.body_bottom == 0) {
+        r.body_top = row_top;
+        r.body_row_height = row_height;
+      } else if (row_height != r.body_row_height || r.body_bottom != row_top) {
+        r.body_row_height = 0;  // rows of other heights, or headings between them
+      }
+      r.body_bottom = r.free_area.top;
       r.last_line_lists = lists;
       if (!ReadNextBodyLine(r, &position, &entry, &lists) || position - 1 >= next_page) break;
       std::array<LineList, kListKinds> before = r.shown;
@@ -91,11 +101,28 @@ void PaintReportPage(Report& r, HDC dc, const RECT& update) {
   SetScrollPos(r.window, SB_VERT, thumb, TRUE);
 }
 
+// A step of one line on a page of plain rows: the rows move by one, and only the row
+// uncovered is painted. The page has no group headings, so the lists in force stay.
+bool ScrollOneRow(Report& r, int step) {
+  const int h = r.body_row_height;
+  const int rows = (r.body_bottom - r.body_top) / h;
+  if (rows < 2 || r.shown[kGroup1].number != 0 || r.shown[kGroup2].number != 0 || r.shown[kGroup3].number != 0) {
+    return false;
+  }
+  const RECT body{r.full.left, r.body_top, r.full.right, r.body_top + rows * h};
+  ScrollWindow(r.window, 0, -step * h, &body, &body);
+  const RECT uncovered = step > 0 ? RECT{body.left, body.bottom - h, body.right, r.free_area.bottom}
+                                  : RECT{body.left, body.top, body.right, body.top + h};
+  InvalidateRect(r.window, &uncovered, TRUE);
+  return true;
+}
+
 void ScrollReport(Report& r, WPARAM request, int thumb) {
   const int count = static_cast<int>(r.page_index.size());
   if (count == 0) return;
   const int last = count - 1;
   int index = r.index_position;
+  const int before = r.index_position;
   bool by_record = false;
   int64_t record = r.display_position;
   if (r.break_level == 0) {
@@ -135,6 +162,8 @@ void ScrollReport(Report& r, WPARAM request, int thumb) {
   }
   // The copies of the lists are made anew for the page.
   for (LineList& list : r.shown) list = LineList{};
+  const int moved = r.index_position - before;
+  if ((moved == 1 || moved == -1) && r.break_level == 0 && r.body_row_height > 0 && ScrollOneRow(r, moved)) return;
   InvalidateRect(r.window, nullptr, TRUE);
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/display/display.h"
 #include "platform/robot/robot_pages.h"
 #include "platform/win/accessible_list.h"
 #include "platform/win/menu.h"
@@ -202,6 +203,36 @@ TEST_F(ScreenReportTest, TheBrowserMirrorReadsThePageAsLinesWhereTheyWereDrawn) 
   EXPECT_GT(view.shown[4].rect.top, view.shown[3].rect.top);
   ui_test::RobotSteps steps({[] { PressKey(VK_ESCAPE); }});
   EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Up and Down move the rows by one and paint only the row uncovered: what shows is what a
+// whole repaint of the page shows.
+TEST_F(ScreenReportTest, OneLineStepsScrollTheRowsAndShowWhatAWholePageShows) {
+  const ReportHandle report = Lines(300);
+  ASSERT_NE(report, 0);
+  EXPECT_GT(report_detail::FindReport(report)->body_row_height, 0) << "a page of plain rows scrolls by rows";
+  const std::string stepped = (folder_ / "stepped.png").string(), whole = (folder_ / "whole.png").string();
+  std::vector<std::string> seen;
+  ui_test::RobotSteps steps({
+      [] { PressKey(VK_DOWN); PressKey(VK_DOWN); PressKey(VK_UP); },
+      [&] {
+        seen.push_back(FirstShown("Line"));
+        ASSERT_TRUE(WriteWindowPng(owner_, stepped));
+        InvalidateRect(ReportWindow(), nullptr, TRUE);
+        UpdateWindow(ReportWindow());
+        ASSERT_TRUE(WriteWindowPng(owner_, whole));
+        PressKey(VK_ESCAPE);
+      },
+  });
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
+  EXPECT_EQ(seen, std::vector<std::string>{"Line 2"});
+  EXPECT_FALSE(FileBytes(stepped).empty());
+  EXPECT_EQ(FileBytes(stepped), FileBytes(whole));
 }
 
 // Past line 5,000 a line-paged report used to lose its page index: End stopped at line 5,000.
