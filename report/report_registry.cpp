@@ -85,9 +85,8 @@ void SetStandardReportFonts(const LOGFONT standard_fonts[5]) {
 
 ReportHandle BeginReport(HWND owner, Destination destination, int reserved_lines, uint16_t title_message,
                          int expected_records, int page_break_level) {
-  char title[81] = {};
-  LoadText(MessageNumber{title_message}, title, sizeof title);
-  return BeginReportTitled(owner, destination, reserved_lines, title, expected_records, page_break_level);
+  return BeginReportTitled(owner, destination, reserved_lines, LoadText(MessageNumber{title_message}),
+                           expected_records, page_break_level);
 }
 
 ReportHandle BeginReportTitled(HWND owner, Destination destination, int reserved_lines, const std::string& title,
