@@ -186,12 +186,12 @@ HDC CreatePdfJobDC(JobDelivery delivery) {
 }
 
 bool MakeFolderPath(const std::string& dos_folder) {
-  std::string full;
-  if (dos::FullDosPath(dos_folder, &full) != dos::DosError::kOk) return false;
-  // "C:\A\B": make "C:\A", then "C:\A\B", each unless it is there.
-  for (size_t at = full.find('\\', 3); ; at = full.find('\\', at + 1)) {
-    const std::string part = full.substr(0, at);
-    if (part.size() > 3) {
+  // "C:\A\B": make "C:\A", then "C:\A\B", each unless it is there (relative paths too).
+  size_t start = dos_folder.size() >= 2 && dos_folder[1] == ':' ? 2 : 0;
+  if (start < dos_folder.size() && dos_folder[start] == '\\') ++start;
+  for (size_t at = dos_folder.find('\\', start);; at = dos_folder.find('\\', at + 1)) {
+    const std::string part = dos_folder.substr(0, at);
+    if (part.size() > start) {
       dos::FindData find;
       const bool there = dos::FindFirst(part, dos::kAttrDirectory, &find) == dos::DosError::kOk &&
                          (find.attributes & dos::kAttrDirectory) != 0;

@@ -229,5 +229,27 @@ TEST_F(ReportTest, LongLinesFitAndDecimalsAlign) {
   EXPECT_GE(font_rows, 2);
 }
 
+TEST_F(ReportTest, ThePaperAndOrientationOfThePrinterSetUp) {
+  struct Case {
+    const char* paper;
+    const char* orientation;
+    const char* size;
+  };
+  const Case cases[] = {{"Letter", "Portrait", "612 x 792"},
+                        {"Legal", "Portrait", "612 x 1008"},
+                        {"A4", "Landscape", "841.89 x 595.28"},
+                        {"Check", "Portrait", "612 x 504"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteProfileString("Printer", "Paper", c.paper));
+    ASSERT_TRUE(WriteProfileString("Printer", "Orientation", c.orientation));
+    ASSERT_EQ(Print({"One line"}), ReportOutcome::kCompleted);
+    const auto files = PrintedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string info = CommandOutput("pdfinfo '" + files[0] + "'");
+    EXPECT_NE(info.find("Page size:       " + std::string(c.size)), std::string::npos) << c.paper << "\n" << info;
+    std::filesystem::remove(files[0]);
+  }
+}
+
 }  // namespace
 }  // namespace zan::testing

@@ -3,12 +3,14 @@
 // production, the window made too short, and the application ending meanwhile.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "platform/display/display.h"
+#include "platform/dos/fault_injection.h"
 #include "platform/robot/robot_pages.h"
 #include "platform/win/accessible_list.h"
 #include "platform/win/menu.h"
@@ -267,6 +269,22 @@ TEST_F(ScreenReportTest, EscapeDuringProductionStopsAndLeavesNoReportFile) {
   EXPECT_TRUE(LeftOvers().empty());
   EXPECT_EQ(ReportWindow(), 0);
   EXPECT_EQ(GetMenu(owner_), menu);
+}
+
+TEST_F(ScreenReportTest, ADiskFullWritingTheReportFileNamesTheFileAndStops) {
+  // Call 1 creates the report file; call 2 is its first buffer of 8 records.
+  dos::SetFaultPlan({dos::FaultKind::kFailOnce, 2, ENOSPC});
+  const ReportHandle report = BeginReport(owner_, Destination::kScreen, 9, 304, 100, 0);
+  ASSERT_NE(report, 0);
+  const std::string name = report_detail::FindReport(report)->file.name;
+  (void)StartHeader(report);
+  bool stopped = false;
+  for (int i = 1; i <= 100 && !stopped; ++i) stopped = !AddLine(report, 5, "a line");
+  dos::ClearFaultPlan();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCancelled);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Error in Temporary File Named " + name + ".", "Disk out of room."}));
+  EXPECT_TRUE(LeftOvers().empty());
 }
 
 TEST_F(ScreenReportTest, AWindowShorterThanTheReservedLinesEndsTheReport) {
