@@ -2,6 +2,7 @@
 // font by line, squeeze, centring, column placement with decimal alignment in a
 // proportional face, and rules.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -160,14 +161,13 @@ LineEntry WithPageNumber(const LineEntry& entry, int page) {
   char* at = std::strstr(out.text, "@@@");
   if (at == nullptr) return out;
   char digits[8];
-  const int n = std::snprintf(digits, sizeof digits, "%3d", page);
+  std::snprintf(digits, sizeof digits, "%3d", page);
   std::string text(out.text, at);
   text += digits;
   text += at + 3;
   text.resize(std::min<size_t>(text.size(), kLineTextSize - 1));
   std::memset(out.text, 0, sizeof out.text);
   std::memcpy(out.text, text.data(), text.size());
-  (void)n;
   return out;
 }
 

@@ -123,6 +123,8 @@ void ReleaseFontChooser(FontChooser& c) {
   }
   for (HFONT font : c.caller) DeleteObject(font);
   c.caller.clear();
+  for (HFONT font : c.unlisted) DeleteObject(font);
+  c.unlisted.clear();
 }
 
 int StandardFontIndex(int length) {
@@ -178,7 +180,11 @@ HFONT ChooseLineFont(FontChooser& c, int length, uint16_t font_number, int page_
       }
     }
   }
-  if (c.table.size() < kMaxFontEntries) Insert(c.table, made);
+  if (c.table.size() < kMaxFontEntries) {
+    Insert(c.table, made);
+  } else {
+    c.unlisted.push_back(made.font);
+  }
   return made.font;
 }
 

@@ -75,6 +75,7 @@ struct FontChooser {
   int narrow_height = 0;
   std::array<HFONT, 5> standard{};
   std::vector<HFONT> caller;
+  std::vector<HFONT> unlisted;  // scaled fonts made when the table had no room for them
   ScreenScale scale;
   bool on_screen = false;
 };
@@ -208,7 +209,7 @@ bool BeginScreen(Report& r);
 bool AddScreenLine(Report& r, const LineEntry& entry);
 void BrowseScreenReport(Report& r);
 void EndScreen(Report& r);
-void PaintReportPage(Report& r, HDC dc, const RECT& update);
+void PaintReportPage(Report& r, HDC dc);
 void ScrollReport(Report& r, WPARAM request, int thumb);
 void CancelReport(Report& r);
 bool RegisterReportWindowClass(HINSTANCE instance);

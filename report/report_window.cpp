@@ -45,8 +45,9 @@ bool OnSize(Report& r) {
 
 }  // namespace
 
-void PaintReportPage(Report& r, HDC dc, const RECT& update) {
-  (void)update;  // the clip of the paint DC keeps drawing inside the update area
+// The whole page is composed each time (the lines in force depend on every line before);
+// the paint DC's clip keeps what changes inside the update area.
+void PaintReportPage(Report& r, HDC dc) {
   r.dc = dc;
   r.fonts.dc = dc;
   r.painting = true;
@@ -97,8 +98,8 @@ void PaintReportPage(Report& r, HDC dc, const RECT& update) {
   r.painting = false;
   r.dc = 0;
   r.fonts.dc = 0;
-  const int thumb = r.break_level > 0 || r.page_index.empty() ? r.index_position : r.index_position;
-  SetScrollPos(r.window, SB_VERT, thumb, TRUE);
+  // The thumb: the page's group (group paging) or its first line (line paging).
+  SetScrollPos(r.window, SB_VERT, r.index_position, TRUE);
 }
 
 // A step of one line on a page of plain rows: the rows move by one, and only the row
@@ -237,7 +238,7 @@ LRESULT REPORTWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (r != nullptr) {
         if (r->saved_cursor != 0) SetCursor(r->saved_cursor);
         r->saved_cursor = 0;
-        if (r->first_page_shown) PaintReportPage(*r, dc, ps.rcPaint);
+        if (r->first_page_shown) PaintReportPage(*r, dc);
       }
       EndPaint(hwnd, &ps);
       return 0;
