@@ -9,7 +9,7 @@ ZAN_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libboost-dev nlohmann-json3-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev poppler-utils
-  cups-daemon cups-client printer-driver-cups-pdf)
+  cups-daemon cups-client)
 
 zan_install_packages() {
   local missing=()

@@ -4,6 +4,8 @@
 // matched with what the PDF driver printed. No printing of the machine is touched.
 // The queue's backend is a small script of the test's own ("capture:PATH" writes the job
 // to PATH), found through a ServerBin folder that links the rest to the installed CUPS.
+// (The cups-pdf backend is no use here: given its folders in the queue's PPD it crashes,
+// and without them it writes into the machine's own spool and home folders.)
 #include <gtest/gtest.h>
 
 #include <signal.h>
