@@ -237,6 +237,21 @@ TEST_F(ScreenReportTest, OneLineStepsScrollTheRowsAndShowWhatAWholePageShows) {
   EXPECT_EQ(FileBytes(stepped), FileBytes(whole));
 }
 
+// A page of more rows than the row cache holds is painted whole; the cache keeps its 100.
+TEST_F(ScreenReportTest, APageTallerThanTheRowCacheIsPaintedWhole) {
+  MoveWindow(owner_, 0, 0, 800, 2600, TRUE);
+  const ReportHandle report = Lines(400, 9);
+  ASSERT_NE(report, 0);
+  MoveWindow(ReportWindow(), 0, 0, 780, 2500, TRUE);
+  InvalidateRect(ReportWindow(), nullptr, TRUE);
+  UpdateWindow(ReportWindow());
+  const auto* r = report_detail::FindReport(report);
+  EXPECT_GT(Shown("Line").size(), 110u);
+  EXPECT_EQ(r->rows.size(), static_cast<size_t>(report_detail::kRowCache));
+  ui_test::RobotSteps steps({[] { PressKey(VK_ESCAPE); }});
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
+}
+
 // Past line 5,000 a line-paged report used to lose its page index: End stopped at line 5,000.
 TEST_F(ScreenReportTest, EndReachesTheLastOfSixThousandLines) {
   const ReportHandle report = Lines(6000);
