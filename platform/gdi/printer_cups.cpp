@@ -4,6 +4,7 @@
 // know refuses the job at start-document, before anything is written.
 #include <cups/cups.h>
 
+#include "platform/gdi/cp1252.h"
 #include "platform/gdi/printer_job.h"
 
 namespace zan::gdi {
@@ -24,7 +25,7 @@ HDC CreateCupsDC(const char*, const char* port, const void*) {
     if (dos::ToHostPath(temp_path, &host) != dos::DosError::kOk) return SP_ERROR;
     cups_option_t* options = nullptr;
     int count = cupsAddOption("document-format", "application/pdf", 0, &options);
-    const int job = cupsPrintFile(queue.c_str(), host.c_str(), job_name.c_str(), count, options);
+    const int job = cupsPrintFile(queue.c_str(), host.c_str(), Cp1252ToUtf8(job_name).c_str(), count, options);
     cupsFreeOptions(count, options);
     return job > 0 ? 1 : SP_ERROR;
   };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gdi/cp1252.h"
+
 namespace zan::gdi {
 namespace {
 
@@ -99,7 +101,8 @@ int PdfPrintJob::start(HDC hdc, const std::string& job_name) {
     abort_job(hdc);
     return SP_OUTOFMEMORY;
   }
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, job_name.c_str());
+  // Job names are in the program's character set; the PDF's metadata is UTF-8.
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, Cp1252ToUtf8(job_name).c_str());
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "Zantrel");
   SwapSurface(*dc, pdf);
   ResetDcAttributes(*dc);

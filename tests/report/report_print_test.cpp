@@ -229,6 +229,22 @@ TEST_F(ReportTest, LongLinesFitAndDecimalsAlign) {
   EXPECT_GE(font_rows, 2);
 }
 
+// Titles are in the program's character set (Windows-1252); the PDF's title is UTF-8, and
+// characters a file name cannot hold become "_".
+TEST_F(ReportTest, AJobNameOfAnyCharactersPrints) {
+  const ReportHandle report = BeginReportTitled(0, Destination::kPrinter, 4, "Caf\xE9 \x80 50% A/B: \"x\"", 0, 0);
+  ASSERT_NE(report, 0);
+  ASSERT_TRUE(StartHeader(report));
+  ASSERT_TRUE(AddLine(report, 6, "Caf\xE9 \x80!"));
+  ASSERT_EQ(EndReport(report), ReportOutcome::kCompleted);
+  const auto files = PrintedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].find("TOV - Caf\xE9 \x80 50% A_B_ _x_.pdf"), std::string::npos) << files[0];
+  const std::string info = CommandOutput("pdfinfo '" + files[0] + "'");
+  EXPECT_NE(info.find("TOV - Caf\u00e9 \u20ac"), std::string::npos) << info;
+  EXPECT_NE(LayoutText(files[0]).find("Caf\u00e9 \u20ac!"), std::string::npos);
+}
+
 TEST_F(ReportTest, ThePaperAndOrientationOfThePrinterSetUp) {
   struct Case {
     const char* paper;
