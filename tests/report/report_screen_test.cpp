@@ -237,6 +237,32 @@ TEST_F(ScreenReportTest, OneLineStepsScrollTheRowsAndShowWhatAWholePageShows) {
   EXPECT_EQ(FileBytes(stepped), FileBytes(whole));
 }
 
+// Fonts described for the printer are scaled to the screen: the PDF printer's device font
+// (10 points at 300 dpi) is three times the screen's in each direction.
+TEST_F(ScreenReportTest, StandardFontsAreScaledToTheScreenAndTheCaptionFollowsTheFocus) {
+  LOGFONT fonts[5] = {};
+  std::snprintf(fonts[1].lfFaceName, sizeof fonts[1].lfFaceName, "Liberation Serif");
+  fonts[1].lfHeight = -50;  // 12 points on paper
+  SetStandardReportFonts(fonts);
+  const ReportHandle report = Lines(20);
+  ASSERT_NE(report, 0);
+  const auto* r = report_detail::FindReport(report);
+  EXPECT_EQ(r->fonts.scale.height_factor, 3);
+  EXPECT_FALSE(r->fonts.scale.height_multiply);
+  LOGFONT made;
+  ASSERT_GT(GetObject(r->fonts.standard[1], sizeof made, &made), 0);
+  EXPECT_EQ(made.lfHeight, -16);  // 12 points at 96 dpi
+  char caption[128] = {};
+  GetWindowText(ReportWindow(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "ZAN-Report.   Press <ESC> to exit, Press <SPACE> for next page...");
+  SetFocus(owner_);
+  GetWindowText(ReportWindow(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "ZAN-Report");
+  SetFocus(ReportWindow());
+  ui_test::RobotSteps steps({[] { PressKey(VK_ESCAPE); }});
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
+}
+
 // A page of more rows than the row cache holds is painted whole; the cache keeps its 100.
 TEST_F(ScreenReportTest, APageTallerThanTheRowCacheIsPaintedWhole) {
   MoveWindow(owner_, 0, 0, 800, 2600, TRUE);
