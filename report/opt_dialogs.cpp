@@ -6,6 +6,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/profile.h"
 #include "report/opt.h"
+#include "report/opt_fonts.h"
 #include "storage/data_access.h"
 
 namespace zan {
@@ -117,6 +118,10 @@ BOOL OPT_OPTIONDRIVER(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         store_options(dialog);
         // The dialog driver reads the warning flag from Options() for each dialog it runs.
         EndDialog(dialog, SaveOptions() ? IDOK : IDCANCEL);
+        return TRUE;
+      }
+      if (wParam == kOptFonts) {
+        RunStandardFontsDialog(dialog);
         return TRUE;
       }
       if (wParam == IDCANCEL) {

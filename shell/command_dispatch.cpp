@@ -1,6 +1,8 @@
 // Command dispatch: each menu command id runs one module's operation; afterwards every
 // data file the command left open is closed. Ids whose module is not part of this build
 // do nothing but close the data files.
+#include <cstring>
+
 #include "company/chart_services.h"
 #include "company/company.h"
 #include "company/company_repair.h"
@@ -11,7 +13,10 @@
 #include "company/periods.h"
 #include "company/vendor.h"
 #include "platform/win/dialog.h"
+#include "report/gl_reports.h"
+#include "report/multiple_reports.h"
 #include "report/opt.h"
+#include "report/printer_setup.h"
 #include "shell/app_state.h"
 #include "shell/help.h"
 #include "shell/zanmain.h"
@@ -71,6 +76,10 @@ bool open_master_file(DataFile file) {
 void ApplyOptionSwitches() {
   bool warn = Options()[options_record::kWarnUnsaved] != 0;
   SetUnsavedChangesWarning(warn ? UnsavedChangesWarning::kAsk : UnsavedChangesWarning::kOff);
+  // The standard report fonts hold from the next report on.
+  LOGFONT fonts[options_record::kFontCount];
+  std::memcpy(fonts, Options().data() + options_record::kFonts, sizeof fonts);
+  SetStandardReportFonts(fonts);
 }
 
 void DispatchCommand(HWND main_window, WORD command) {
@@ -116,6 +125,18 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdVendors:
       if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
+      break;
+    case kCmdDisplayGlReports:
+      RunGlReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintGlReports:
+      RunGlReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdPrinterSetup:
+      PrinterSetupCommand(main_window);
+      break;
+    case kCmdMultipleReports:
+      RunMultipleReports(main_window);
       break;
     default:
       break;

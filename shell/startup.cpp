@@ -8,7 +8,10 @@
 #include "foundation/today.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
+#include "platform/gdi/printer.h"
 #include "report/opt.h"
+#include "report/printer_setup.h"
+#include "report/report.h"
 #include "shell/app_state.h"
 #include "storage/data_access.h"
 #include "ui/controls.h"
@@ -117,6 +120,15 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
     return 0;
   }
 
+  // The report engine and the printers: the built-in drivers, the default printer when
+  // none is named, the report window class.
+  gdi::RegisterBuiltInPrinterDrivers();
+  EnsureDefaultPrinter();
+  const LOGFONT no_fonts[options_record::kFontCount] = {};
+  if (!InitReports(instance, app.application_name, no_fonts)) {
+    DestroyWindow(app.main_window);
+    return 0;
+  }
   ApplyOptionSwitches();
 
   // 16: the framework learns the main window; no company is open yet.

@@ -22,6 +22,10 @@ enum Command : WORD {
   kCmdModifyCompany = 15,
   kCmdAccountingPeriods = 16,
   kCmdVendors = 18,
+  kCmdDisplayGlReports = 51,
+  kCmdPrintGlReports = 71,
+  kCmdPrinterSetup = 78,
+  kCmdMultipleReports = 79,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };

@@ -132,6 +132,14 @@ HWND OpenProgressBox(HWND owner, std::string_view text, long total_count, Cancel
 }
 
 bool AdvanceProgressBox(HWND box) {
+  if (!PumpProgressBox(box) && !IsWindow(box)) return false;
+  const long next = ProgressBoxCount(box) + 1;
+  SendMessage(box, kProgressShowCount, 0, next);
+  LockedData d(box);
+  return d && !d->cancelled;
+}
+
+bool PumpProgressBox(HWND box) {
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -143,8 +151,6 @@ bool AdvanceProgressBox(HWND box) {
     DispatchMessage(&msg);
   }
   if (!IsWindow(box)) return false;
-  const long next = ProgressBoxCount(box) + 1;
-  SendMessage(box, kProgressShowCount, 0, next);
   LockedData d(box);
   return d && !d->cancelled;
 }

@@ -24,6 +24,9 @@ constexpr UINT kProgressShowCount = WM_USER + 100;  // 1124: lParam the count to
 // Lets pending messages through the box, counts one step (one page in the print kind) and
 // shows it; false once the user has pressed Cancel.
 [[nodiscard]] bool AdvanceProgressBox(HWND box);
+// Lets pending messages through the box without counting; false once the user has
+// pressed Cancel (or the box is gone).
+[[nodiscard]] bool PumpProgressBox(HWND box);
 // The count so far (the page number in the print kind).
 [[nodiscard]] long ProgressBoxCount(HWND box);
 // Enables the owner again, destroys the box and drops its data.

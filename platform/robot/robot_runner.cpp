@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/robot/robot.h"
 #include "platform/robot/robot_input.h"
+#include "platform/robot/robot_pages.h"
 #include "platform/robot/robot_script.h"
 #include "platform/robot/robot_view.h"
 #include "platform/win/dialog.h"
@@ -201,6 +202,28 @@ std::string join(const std::vector<std::string>& items) {
   return out;
 }
 
+// The report window's page and the offered documents (robot_pages.h).
+Outcome expect_page_or_document(const Step& step) {
+  const std::string& kind = step.args[0];
+  const size_t wanted_args = kind == "page" || kind == "document" ? 3 : 2;
+  if (step.args.size() != wanted_args) fail_now(step, "expect " + kind + " takes " + std::to_string(wanted_args - 1) + " arguments");
+  std::vector<std::string> lines;
+  if (kind == "page" || kind == "pagelines") {
+    HWND page = FindPageWindow(UserWindow());
+    if (page == 0 || !PageLines(page, &lines)) fail_now(step, "no report window is showing");
+  } else {
+    for (const OfferedDocument& d : OfferedDocuments()) lines.push_back(d.title);
+  }
+  if (kind == "pagelines" || kind == "documents") {
+    if (std::to_string(lines.size()) != step.args[1]) fail_now(step, "shown " + std::to_string(lines.size()));
+    return Outcome::kContinue;
+  }
+  const size_t n = static_cast<size_t>(std::atoi(step.args[1].c_str()));
+  if (n < 1 || n > lines.size()) fail_now(step, "there are " + std::to_string(lines.size()));
+  if (!TextMatches(lines[n - 1], step.args[2])) fail_now(step, "shown " + in_quotes(lines[n - 1]));
+  return Outcome::kContinue;
+}
+
 Outcome expect(const Step& step) {
   const std::string& kind = step.args[0];
   auto need = [&](size_t n) {
@@ -241,6 +264,9 @@ Outcome expect(const Step& step) {
     if (kind == "file" && !exists) fail_now(step, "no file " + step.args[1]);
     if (kind == "nofile" && exists) fail_now(step, "there is a file " + step.args[1]);
     return Outcome::kContinue;
+  }
+  if (kind == "page" || kind == "pagelines" || kind == "documents" || kind == "document") {
+    return expect_page_or_document(step);
   }
   need(kind == "line" ? 4 : kind == "text" || kind == "lines" ? 3 : 2);
   HWND control = control_or_fail(step, step.args[1]);

@@ -22,7 +22,9 @@ constexpr VerbRule kVerbs[] = {
 
 const std::set<std::string> kExpectKinds = {"menu",    "box",     "caption", "text",    "focus", "lines",
                                             "line",    "enabled", "disabled", "visible", "hidden", "checked",
-                                            "unchecked", "exit",  "file",     "nofile"};
+                                            "unchecked", "exit",  "file",     "nofile",
+                                            // report windows and offered documents
+                                            "page", "pagelines", "documents", "document"};
 
 }  // namespace
 

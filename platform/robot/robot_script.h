@@ -9,6 +9,8 @@
 //   expect text ID TEXT          expect focus ID      expect lines ID N
 //   expect line ID N TEXT        expect enabled|disabled|visible|hidden|checked|unchecked ID
 //   expect exit CODE             expect file DOS-PATH   expect nofile DOS-PATH
+//   expect page N TEXT  expect pagelines N  expect documents N  expect document N TEXT
+//                                (report windows and offered documents: robot_pages.h)
 //   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
 //   delete DOS-PATH              copy DOS-FROM DOS-TO   (a test's own changes to the data)
 //   await box TEXT [SECONDS]     (lets the program run until a message box with TEXT shows,
