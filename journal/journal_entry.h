@@ -14,6 +14,8 @@
 #include <string>
 
 #include "company/general_records.h"
+#include "foundation/message_number.h"
+#include "journal/journal_entry_unit.h"
 #include "journal/journal_records.h"
 #include "platform/win/window.h"
 #include "shell/app_state.h"
@@ -63,6 +65,9 @@ struct PartyInHand {
   StandardTerms terms{};
   double tax_rate = 0;        // customers: percent
   std::string usual_account;  // offered for new lines
+  // Employees: how the gross of a check is found.
+  bool hourly = false;
+  double rate = 0, overtime_rate = 0, other_rate = 0;
 };
 
 struct JournalContext {
@@ -82,6 +87,7 @@ struct JournalContext {
   std::string reference_kept;    // a new entry keeps the reference typed last
 
   PartyInHand party;
+  std::string party_looked_up;       // the number the party lookup last read
   bool discount_overridden = false;  // the discount dialog set the amount
   int editing_line = 0;              // the line taken out of list 41 goes back here (1..)
   double item_price = 0;             // sales: the item's (or adjusted) price and account
@@ -105,8 +111,10 @@ void LimitJournalFields(JournalContext& ctx, HWND dialog);
 void ShowEntry(JournalContext& ctx, HWND dialog);
 // Header fields of the dialog into `entry` (lines kept).
 void TakeHeader(JournalContext& ctx, HWND dialog, JournalEntry& entry);
-// A fresh new entry: "New", reference kept, lines, total and working values cleared.
-void StartNewEntry(JournalContext& ctx, HWND dialog);
+// A fresh new entry: reference kept, lines, total and working values cleared; 12 shows
+// "New" (kNew) or keeps the number typed for the new entry (kKeep).
+enum class NewEntryId : uint8_t { kNew, kKeep };
+void StartNewEntry(JournalContext& ctx, HWND dialog, NewEntryId id = NewEntryId::kNew);
 [[nodiscard]] std::string DialogText(HWND dialog, int item, int length);
 
 // Party (journal_entry_party.cpp). The party number in 14 is read: its terms, tax rate,
@@ -158,6 +166,7 @@ int RunJournalAuxiliary(MaintenanceBlock* b, HWND dialog, int template_id, DLGPR
 // Payroll (journal_entry_payroll.cpp).
 void LookUpEmployee(JournalContext& ctx, HWND dialog, const std::string& number);
 [[nodiscard]] bool IsMemoField(const JournalContext& ctx, int field);
+// The gross of the check from hours or salary, as field 1's line on the home account.
 void ShowPayrollGross(JournalContext& ctx, HWND dialog);
 void ShowFieldName(JournalContext& ctx, HWND dialog);
 
@@ -172,12 +181,13 @@ enum class ValidationPurpose : uint8_t { kSave, kRecur };
 // done, so a failed insert never loses the old entry.
 [[nodiscard]] bool SaveEntryInHand(JournalContext& ctx, HWND dialog);
 [[nodiscard]] bool EraseEntryInHand(JournalContext& ctx);
-// Inserts a copy under its own key (period of its date, next sequence), its supplement
-// too; counters in mode new on `ledger` (held for change by the caller).
-[[nodiscard]] bool InsertNewEntry(JournalContext& ctx, JournalEntry& entry, const JournalSupplement* supplement,
-                                  GeneralRecord& ledger);
-[[nodiscard]] JournalSupplement SupplementFor(const JournalContext& ctx, const JournalEntry& entry);
-[[nodiscard]] bool HasComment(const JournalContext& ctx);
+// Within `unit`: inserts `entry` as new under its own key (the period of its date, the
+// next sequence number or `typed_sequence`), with the comment in hand for a sales entry,
+// and counts it as new.
+[[nodiscard]] bool InsertNewEntry(JournalContext& ctx, JournalUnit& unit, JournalEntry& entry,
+                                  uint16_t typed_sequence = 0);
+// Saves the entry in hand within `unit` (new, changed, or moved to another period).
+[[nodiscard]] bool SaveEntryWithin(JournalContext& ctx, JournalUnit& unit, HWND dialog);
 
 // Recur (journal_recur.cpp).
 void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog);

@@ -124,7 +124,7 @@ bool read_entry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
     read_supplement(ctx);
     return true;
   }
-  if (DbLastStatus(journal_file()) == kStatusNotFound) StartNewEntry(ctx, dialog);
+  if (DbLastStatus(journal_file()) == kStatusNotFound) StartNewEntry(ctx, dialog, NewEntryId::kKeep);
   return false;
 }
 

@@ -168,7 +168,7 @@ void TakeHeader(JournalContext& ctx, HWND dialog, JournalEntry& e) {
   if (IsValidDate(e.date())) e.set_period(static_cast<uint16_t>(PeriodOfDateIn(ctx.ledger, e.date())));
 }
 
-void StartNewEntry(JournalContext& ctx, HWND dialog) {
+void StartNewEntry(JournalContext& ctx, HWND dialog, NewEntryId id) {
   const std::string reference = DialogText(dialog, ids::kReference, 8);
   Date date{};
   const bool dated = GetDlgItemDate(dialog, ids::kDate, &date);
@@ -183,7 +183,7 @@ void StartNewEntry(JournalContext& ctx, HWND dialog) {
   ctx.entry.set_kind(KindOf(ctx));
   if (dated) ctx.entry.set_date(date);
   ctx.reference_kept = reference;
-  set_text(dialog, ids::kTransaction, LoadText(Msg(2457)));
+  if (id == NewEntryId::kNew) set_text(dialog, ids::kTransaction, LoadText(Msg(2457)));
   set_text(dialog, ids::kReference, reference);
   if (KindOf(ctx) == JournalKind::kGeneral) {
     set_text(dialog, ids::kDescription, "");

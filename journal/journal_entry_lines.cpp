@@ -1,6 +1,8 @@
 // The distribution lines of the entry in hand (list 41): their text, Add and Remove, a
 // line taken out for editing, and the header amount and running total they give.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "company/chart_services.h"

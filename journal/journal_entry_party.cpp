@@ -55,6 +55,7 @@ void LookUpParty(JournalContext& ctx, HWND dialog, TermsToDates dates) {
   if (kind == JournalKind::kGeneral) return;
   const std::string number = DialogText(dialog, ids::kParty, kPartyNumberSize - 1);
   ctx.party = PartyInHand{};
+  ctx.party_looked_up = number;
   if (kind == JournalKind::kPayroll) {
     LookUpEmployee(ctx, dialog, number);
     return;

@@ -10,7 +10,7 @@
 #include "foundation/date_text.h"
 #include "foundation/messages.h"
 #include "journal/journal_entry.h"
-#include "payroll/employee_lookup.h"
+#include "payroll/employee_access.h"
 #include "storage/data_access.h"
 #include "ui/dlgboxops.h"
 
