@@ -47,8 +47,10 @@ std::string line_text(const JournalContext& ctx, const uint8_t* line) {
   switch (KindOf(ctx)) {
     case JournalKind::kCashReceipts:
     case JournalKind::kCashDisbursements:
+      // A direct distribution has no discount column.
       return padded(text_at(line, jl::kAccount, 11), 11) + padded(text_at(line, jl::kCashInvoice, 9), 9) +
-             amount_column(LoadAmount(line + jl::kAmount)) + amount_column(LoadAmount(line + jl::kCashDiscount));
+             amount_column(LoadAmount(line + jl::kAmount)) +
+             (line[jl::kCashInvoice] != 0 ? amount_column(LoadAmount(line + jl::kCashDiscount)) : std::string());
     case JournalKind::kSales: {
       std::string quantity;
       if (!text_at(line, jl::kSalesItem, 9).empty()) AmountText(quantity, LoadAmount(line + jl::kSalesQuantity), 10, AmountStyle::kSigned);
@@ -204,12 +206,13 @@ void Recompute(JournalContext& ctx, HWND dialog) {
 
 void ClearLineFields(JournalContext& ctx, HWND dialog) {
   for (int item : {ids::kDebit, ids::kCredit, ids::kAccountName}) set_text(dialog, item, "");
-  set_text(dialog, ids::kAccount, ctx.party.usual_account);
-  if (!ctx.party.usual_account.empty()) ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
+  // New lines are offered the party's usual account; a cash line starts from its invoice.
+  const std::string offered = IsCashKind(KindOf(ctx)) ? std::string() : ctx.party.usual_account;
+  set_text(dialog, ids::kAccount, offered);
+  if (!offered.empty()) ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   switch (KindOf(ctx)) {
     case JournalKind::kCashReceipts:
     case JournalKind::kCashDisbursements:
-      set_text(dialog, ids::kAccount, "");
       for (int item : {ids::kInvoice, ids::kDateDue, ids::kBalanceDue, ids::kLessDiscount, ids::kAmountPaid}) {
         set_text(dialog, item, "");
       }
