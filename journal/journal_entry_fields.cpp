@@ -199,7 +199,10 @@ void StartNewEntry(JournalContext& ctx, HWND dialog, NewEntryId id) {
       PrepaymentChanged(ctx, dialog);
     }
     if (KindOf(ctx) == JournalKind::kSales) set_text(dialog, ids::kPurchaseOrder, "");
-    if (KindOf(ctx) == JournalKind::kPayroll) show_payroll_header(dialog, ctx.entry);
+    if (KindOf(ctx) == JournalKind::kPayroll) {
+      show_payroll_header(dialog, ctx.entry);
+      set_text(dialog, ids::kGross, "");
+    }
     ClearLineFields(ctx, dialog);
     ShowLines(ctx, dialog);
   }

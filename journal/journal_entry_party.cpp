@@ -58,6 +58,7 @@ void LookUpParty(JournalContext& ctx, HWND dialog, TermsToDates dates) {
   ctx.party_looked_up = number;
   if (kind == JournalKind::kPayroll) {
     LookUpEmployee(ctx, dialog, number);
+    if (dates == TermsToDates::kApply) ShowPayrollGross(ctx, dialog);
     return;
   }
   PartyRecord record{};
