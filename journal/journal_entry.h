@@ -188,9 +188,22 @@ enum class ValidationPurpose : uint8_t { kSave, kRecur };
                                   uint16_t typed_sequence = 0);
 // Saves the entry in hand within `unit` (new, changed, or moved to another period).
 [[nodiscard]] bool SaveEntryWithin(JournalContext& ctx, JournalUnit& unit, HWND dialog);
+// The same for an entry already taken from the dialog: `ctx.entry` as it is to be stored,
+// `ctx.stored` as read (sequence 0: new, under `typed_sequence` when not 0).
+[[nodiscard]] bool StoreEntryInHand(JournalContext& ctx, JournalUnit& unit, uint16_t typed_sequence);
 
 // Recur (journal_recur.cpp).
 void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog);
+enum class RecurInterval : uint8_t { kMonth, kPeriod };
+// The date of the copy after one dated `previous` in `previous_period`: a month later;
+// once per period, months are added until the date lies in a later period, and a period
+// skipped on the way gives the first date of the period after the previous one (beyond
+// the year's last period the date stays, in period 28).
+[[nodiscard]] Date NextRecurrenceDate(const GeneralRecord& ledger, Date previous, int previous_period,
+                                      RecurInterval interval);
+// Within `unit`: the `times` - 1 copies of the entry in hand (its header taken), each a
+// new entry under its own key; a copy in period 28 is the last. Answers false on a failure.
+[[nodiscard]] bool MakeRecurringCopies(JournalContext& ctx, JournalUnit& unit, int times, RecurInterval interval);
 
 // The commands of the journal dialogs (journal_entry_commands.cpp).
 [[nodiscard]] bool JournalCommand(JournalContext& ctx, MaintenanceBlock* b, HWND dialog, WPARAM wParam, LPARAM lParam);

@@ -48,10 +48,15 @@ bool InsertNewEntry(JournalContext& ctx, JournalUnit& unit, JournalEntry& entry,
 bool SaveEntryWithin(JournalContext& ctx, JournalUnit& unit, HWND dialog) {
   TakeHeader(ctx, dialog, ctx.entry);
   Recompute(ctx, dialog);
+  const uint16_t period = static_cast<uint16_t>(PeriodOfDateIn(unit.Ledger(), ctx.entry.date()));
+  return StoreEntryInHand(ctx, unit, typed_sequence(dialog, period));
+}
+
+bool StoreEntryInHand(JournalContext& ctx, JournalUnit& unit, uint16_t sequence) {
   JournalEntry& e = ctx.entry;
   const JournalKind kind = KindOf(ctx);
   const uint16_t period = static_cast<uint16_t>(PeriodOfDateIn(unit.Ledger(), e.date()));
-  if (ctx.stored.sequence() == 0) return InsertNewEntry(ctx, unit, e, typed_sequence(dialog, period));
+  if (ctx.stored.sequence() == 0) return InsertNewEntry(ctx, unit, e, sequence);
   // The stored entry may have been posted by another copy since it was read.
   JournalEntry current;
   std::copy(ctx.stored.bytes.begin(), ctx.stored.bytes.begin() + journal::kKeyLength, current.bytes.begin());

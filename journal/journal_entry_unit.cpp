@@ -24,6 +24,14 @@ bool reread(FileHandle file, const uint8_t* key, std::span<uint8_t> buffer) {
   return DbGet(file, GetOp::kEqual, kLockBias, 0, buffer);
 }
 
+// After a failed change the file may still hold part of it (a write of one page failed
+// after another had gone through): what is on file decides what the undo must do.
+bool on_file(FileHandle file, const uint8_t* key, size_t size) {
+  std::vector<uint8_t> buffer(size);
+  std::copy(key, key + journal::kKeyLength, buffer.begin());
+  return DbGet(file, GetOp::kEqual, kNoLock, 0, buffer);
+}
+
 }  // namespace
 
 JournalUnit::~JournalUnit() {
@@ -42,9 +50,19 @@ bool JournalUnit::Begin() {
 }
 
 bool JournalUnit::InsertEntry(JournalEntry& entry) {
-  if (!InsertJournalEntry(journal_file(), entry)) return false;
-  log_.push_back({false, Op::kInserted, image_of(entry)});
-  return true;
+  if (InsertJournalEntry(journal_file(), entry)) {
+    log_.push_back({false, Op::kInserted, image_of(entry)});
+    return true;
+  }
+  if (on_file(journal_file(), entry.bytes.data(), kJournalEntryMaxLength)) {
+    JournalEntry found;
+    std::copy(entry.bytes.begin(), entry.bytes.begin() + journal::kKeyLength, found.bytes.begin());
+    if (DbGet(journal_file(), GetOp::kEqual, kNoLock, 0, found.bytes) &&
+        std::equal(found.bytes.begin(), found.bytes.begin() + StoredLength(entry), entry.bytes.begin())) {
+      log_.push_back({false, Op::kInserted, image_of(entry)});
+    }
+  }
+  return false;
 }
 
 bool JournalUnit::RewriteEntry(const JournalEntry& entry) {
@@ -53,9 +71,9 @@ bool JournalUnit::RewriteEntry(const JournalEntry& entry) {
     if (DbLastStatus(journal_file()) == 4) ShowMessage(Msg(20308));
     return false;
   }
-  if (!WriteBackJournalEntry(journal_file(), entry)) return false;
+  const bool written = WriteBackJournalEntry(journal_file(), entry);
   log_.push_back({false, Op::kUpdated, image_of(before)});
-  return true;
+  return written;
 }
 
 bool JournalUnit::DeleteEntry(const JournalEntry& entry) {
@@ -64,9 +82,11 @@ bool JournalUnit::DeleteEntry(const JournalEntry& entry) {
     if (DbLastStatus(journal_file()) == 4) ShowMessage(Msg(20308));
     return false;
   }
-  if (!DbDelete(journal_file())) return false;
-  log_.push_back({false, Op::kDeleted, image_of(before)});
-  return true;
+  const bool deleted = DbDelete(journal_file());
+  if (deleted || !on_file(journal_file(), before.bytes.data(), kJournalEntryMaxLength)) {
+    log_.push_back({false, Op::kDeleted, image_of(before)});
+  }
+  return deleted;
 }
 
 bool JournalUnit::PutSupplement(const JournalEntry& entry, const JournalSupplement* comment) {
@@ -76,22 +96,25 @@ bool JournalUnit::PutSupplement(const JournalEntry& entry, const JournalSuppleme
   const bool exists = DbGet(file, GetOp::kEqual, kLockBias, 0, stored.bytes);
   if (!exists && DbLastStatus(file) != 4) return false;
   const bool wanted = comment != nullptr && !comment->comment().empty();
+  const std::vector<uint8_t> before(stored.bytes.begin(), stored.bytes.end());
   if (!wanted) {
     if (!exists) return true;
-    if (!DbDelete(file)) return false;
-    log_.push_back({true, Op::kDeleted, std::vector<uint8_t>(stored.bytes.begin(), stored.bytes.end())});
-    return true;
+    const bool deleted = DbDelete(file);
+    if (deleted || !on_file(file, before.data(), before.size())) log_.push_back({true, Op::kDeleted, before});
+    return deleted;
   }
   JournalSupplement record = *comment;
   record.set_key(entry);
+  const std::vector<uint8_t> after(record.bytes.begin(), record.bytes.end());
   if (exists) {
-    if (!DbUpdate(file, record.bytes)) return false;
-    log_.push_back({true, Op::kUpdated, std::vector<uint8_t>(stored.bytes.begin(), stored.bytes.end())});
-    return true;
+    // A failed update may have written part of the record: the undo writes the old one.
+    const bool updated = DbUpdate(file, record.bytes);
+    log_.push_back({true, Op::kUpdated, before});
+    return updated;
   }
-  if (!DbInsert(file, record.bytes)) return false;
-  log_.push_back({true, Op::kInserted, std::vector<uint8_t>(record.bytes.begin(), record.bytes.end())});
-  return true;
+  const bool inserted = DbInsert(file, record.bytes);
+  if (inserted || on_file(file, after.data(), after.size())) log_.push_back({true, Op::kInserted, after});
+  return inserted;
 }
 
 void JournalUnit::Count(JournalKind kind, double old_amount, double new_amount, uint16_t period, CounterMode mode) {

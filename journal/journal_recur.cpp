@@ -16,19 +16,16 @@ namespace {
 
 namespace ids = journal_ids;
 
-enum class Interval : uint8_t { kMonth, kPeriod };
-
 struct RecurParam {
   int times = 1;
-  Interval interval = Interval::kMonth;
+  RecurInterval interval = RecurInterval::kMonth;
 };
 
-// The date of the copy after one dated `previous` in `previous_period`.
-Date next_date(const GeneralRecord& ledger, Date previous, int previous_period, Interval interval) {
+}  // namespace
+
+Date NextRecurrenceDate(const GeneralRecord& ledger, Date previous, int previous_period, RecurInterval interval) {
   Date date = NextMonth(previous);
-  if (interval == Interval::kMonth) return date;
-  // Once per period: months are added until the date lies in a later period; a period
-  // skipped on the way gives the first date of the period after the previous one.
+  if (interval == RecurInterval::kMonth) return date;
   while (PeriodOfDateIn(ledger, date) <= previous_period) date = NextMonth(date);
   const int following = previous_period + 1;
   const int last_of_year = kCurrentBroughtForward + PeriodCount(ledger);
@@ -41,12 +38,12 @@ Date next_date(const GeneralRecord& ledger, Date previous, int previous_period, 
   return date;
 }
 
-bool make_copies(JournalContext& ctx, JournalUnit& unit, const RecurParam& param) {
+bool MakeRecurringCopies(JournalContext& ctx, JournalUnit& unit, int times, RecurInterval interval) {
   const GeneralRecord& ledger = unit.Ledger();
   Date date = ctx.entry.date();
   int period = PeriodOfDateIn(ledger, date);
-  for (int copy = 1; copy < param.times && period != kAfterCurrentYear; ++copy) {
-    date = next_date(ledger, date, period, param.interval);
+  for (int copy = 1; copy < times && period != kAfterCurrentYear; ++copy) {
+    date = NextRecurrenceDate(ledger, date, period, interval);
     period = PeriodOfDateIn(ledger, date);
     JournalEntry e = ctx.entry;
     e.set_date(date);
@@ -59,8 +56,6 @@ bool make_copies(JournalContext& ctx, JournalUnit& unit, const RecurParam& param
   }
   return true;
 }
-
-}  // namespace
 
 void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
   const JournalKind kind = KindOf(ctx);
@@ -84,7 +79,7 @@ void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
   Recompute(ctx, dialog);
   JournalUnit unit;
   if (!unit.Begin()) return;
-  if (!make_copies(ctx, unit, param) || !SaveEntryWithin(ctx, unit, dialog) || !unit.Commit()) {
+  if (!MakeRecurringCopies(ctx, unit, param.times, param.interval) || !SaveEntryWithin(ctx, unit, dialog) || !unit.Commit()) {
     unit.Rollback();
     return;
   }
@@ -115,7 +110,7 @@ BOOL JOURNAL_RECURPARAMPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
   if (id == IDOK) {
     const auto times = CheckIntegerField(TrimmedItemText(dialog, ids::kTimes, 4), 0, 9999);
     param->times = times ? static_cast<int>(*times) : 0;
-    param->interval = IsDlgButtonChecked(dialog, ids::kPerPeriod) == BST_CHECKED ? Interval::kPeriod : Interval::kMonth;
+    param->interval = IsDlgButtonChecked(dialog, ids::kPerPeriod) == BST_CHECKED ? RecurInterval::kPeriod : RecurInterval::kMonth;
     EndDialog(dialog, IDOK);
     return TRUE;
   }
