@@ -121,6 +121,8 @@ bool read_entry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
     }
     ctx.entry = e;
     ctx.stored = e;
+    // A damaged count above 100 shows (and saves) the 100 lines the entry can hold.
+    if (e.line_count() > kMaxJournalLines) ctx.entry.set_line_count(kMaxJournalLines);
     read_supplement(ctx);
     return true;
   }
