@@ -7,6 +7,7 @@
 #include "company/chart_services.h"
 #include "company/periods.h"
 #include "foundation/messages.h"
+#include "journal/journal_aux_dialogs.h"
 #include "journal/journal_entry.h"
 #include "platform/win/dialog.h"
 #include "storage/data_access.h"
@@ -146,40 +147,17 @@ void RunJournalEntry(HWND owner, JournalKind kind) {
 // The journal's account chosen on opening (203..205): OK takes an account of the chart.
 BOOL JOURNAL_JRNLACNTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan;
-  namespace ids = journal_ids;
-  switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
-      const auto* param = reinterpret_cast<const ChoiceParam*>(lParam);
-      SendDlgItemMessage(dialog, ids::kChosenAccount, EM_LIMITTEXT, general::kAccountSize - 1, 0);
-      SetDlgItemText(dialog, ids::kChosenAccount, param->account->c_str());
-      ShowAccountDescription(dialog, ids::kChosenAccount, ids::kChosenAccountName);
-      return TRUE;
-    }
-    case WM_COMMAND: {
-      auto* param = reinterpret_cast<ChoiceParam*>(GetWindowLongPtr(dialog, GWL_USERDATA));
-      const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
-      if (id == ids::kChosenAccount && HIWORD(static_cast<DWORD>(lParam)) == kEditLostFocus) {
-        ShowAccountDescription(dialog, ids::kChosenAccount, ids::kChosenAccountName);
-        return TRUE;
-      }
-      if (id == IDOK) {
-        const std::string account = TrimmedItemText(dialog, ids::kChosenAccount, general::kAccountSize - 1);
-        if (!ValidateAccount(account)) {
-          FocusAndSelectItem(dialog, ids::kChosenAccount);
-          return TRUE;
-        }
-        *param->account = account;
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    }
-    default:
-      return FALSE;
+  auto* param = AuxParam<ChoiceParam>(dialog, msg, lParam);
+  if (param == nullptr) return FALSE;
+  if (msg == WM_INITDIALOG) {
+    ShowChosenAccount(dialog, *param->account);
+    return TRUE;
   }
+  if (msg != WM_COMMAND) return FALSE;
+  if (ChosenAccountLeft(dialog, wParam, lParam)) return TRUE;
+  return AuxOkCancel(dialog, wParam, [&] {
+    const std::optional<std::string> account = TakeChosenAccount(dialog);
+    if (account) *param->account = *account;
+    return account.has_value();
+  });
 }

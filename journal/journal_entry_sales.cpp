@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "company/chart_services.h"
 #include "company/line_item_records.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
+#include "journal/journal_aux_dialogs.h"
 #include "journal/journal_entry.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
@@ -42,11 +44,6 @@ bool line_taxable(const uint8_t* line) {
                          strnlen(reinterpret_cast<const char*>(line + jl::kSalesItem), 9));
   ItemRecord record{};
   return !item.empty() && read_item(item, record) && record[line_item::kTaxable] == 1;
-}
-
-JournalContext* context_of(HWND dialog, UINT msg, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
-  return reinterpret_cast<JournalContext*>(GetWindowLongPtr(dialog, GWL_USERDATA));
 }
 
 int due_at(const JournalContext& ctx) {
@@ -166,7 +163,7 @@ void RunDiscountDialog(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
 BOOL JOURNAL_EDITDISCOUNTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan;
   namespace ids = journal_ids;
-  JournalContext* ctx = context_of(dialog, msg, lParam);
+  JournalContext* ctx = AuxParam<JournalContext>(dialog, msg, lParam);
   if (ctx == nullptr) return FALSE;
   uint8_t* e = ctx->entry.bytes.data();
   if (msg == WM_INITDIALOG) {
@@ -176,18 +173,14 @@ BOOL JOURNAL_EDITDISCOUNTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
-  if (id == IDOK) {
+  return AuxOkCancel(dialog, wParam, [&] {
     Date due{}, discount_date{};
-    if (!GetDlgItemDate(dialog, ids::kDateDue, &due)) {
-      ShowMessage(Msg(20311));
-      FocusAndSelectItem(dialog, ids::kDateDue);
-      return TRUE;
-    }
-    if (!GetDlgItemDate(dialog, ids::kDiscountDate, &discount_date)) {
-      ShowMessage(Msg(20311));
-      FocusAndSelectItem(dialog, ids::kDiscountDate);
-      return TRUE;
+    for (const auto& [item, date] : {std::pair{ids::kDateDue, &due}, std::pair{ids::kDiscountDate, &discount_date}}) {
+      if (!GetDlgItemDate(dialog, item, date)) {
+        ShowMessage(Msg(20311));
+        FocusAndSelectItem(dialog, item);
+        return false;
+      }
     }
     StoreDate(due, e + due_at(*ctx));
     StoreDate(discount_date, e + discount_date_at(*ctx));
@@ -196,21 +189,15 @@ BOOL JOURNAL_EDITDISCOUNTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
       StoreAmount(amount, e + discount_amount_at(*ctx));
       ctx->discount_overridden = true;
     }
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (id == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
+    return true;
+  });
 }
 
 // Invoice comment (201): up to 1800 characters, before or after the line items.
 BOOL JOURNAL_INVCOMMENTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan;
   namespace ids = journal_ids;
-  JournalContext* ctx = context_of(dialog, msg, lParam);
+  JournalContext* ctx = AuxParam<JournalContext>(dialog, msg, lParam);
   if (ctx == nullptr) return FALSE;
   if (msg == WM_INITDIALOG) {
     SendDlgItemMessage(dialog, ids::kCommentText, EM_LIMITTEXT, supplement::kMaxCommentLength, 0);
@@ -221,8 +208,7 @@ BOOL JOURNAL_INVCOMMENTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
-  if (id == IDOK) {
+  return AuxOkCancel(dialog, wParam, [&] {
     std::string text(supplement::kMaxCommentLength + 1, '\0');
     const int n = GetDlgItemText(dialog, ids::kCommentText, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(n < 0 ? 0 : n));
@@ -230,49 +216,28 @@ BOOL JOURNAL_INVCOMMENTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     ctx->supplement.set_placement(IsDlgButtonChecked(dialog, ids::kAfterItems) == BST_CHECKED
                                       ? CommentPlacement::kAfterItems
                                       : CommentPlacement::kBeforeItems);
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (id == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
+    return true;
+  });
 }
 
 // Adjust line item (202): this line's account and unit price.
 BOOL JOURNAL_INVADJUSTPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan;
   namespace ids = journal_ids;
-  JournalContext* ctx = context_of(dialog, msg, lParam);
+  JournalContext* ctx = AuxParam<JournalContext>(dialog, msg, lParam);
   if (ctx == nullptr) return FALSE;
   if (msg == WM_INITDIALOG) {
-    SendDlgItemMessage(dialog, ids::kChosenAccount, EM_LIMITTEXT, journal::kAccountSize - 1, 0);
-    SetDlgItemText(dialog, ids::kChosenAccount, ctx->item_account.c_str());
-    ShowAccountDescription(dialog, ids::kChosenAccount, ids::kChosenAccountName);
+    ShowChosenAccount(dialog, ctx->item_account);
     SetDlgItemAmount(dialog, ids::kUnitPrice, ctx->item_price);
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
-  if (id == ids::kChosenAccount && HIWORD(static_cast<DWORD>(lParam)) == kEditLostFocus) {
-    ShowAccountDescription(dialog, ids::kChosenAccount, ids::kChosenAccountName);
-    return TRUE;
-  }
-  if (id == IDOK) {
-    const std::string account = TrimmedItemText(dialog, ids::kChosenAccount, journal::kAccountSize - 1);
-    if (!ValidateAccount(account)) {
-      FocusAndSelectItem(dialog, ids::kChosenAccount);
-      return TRUE;
-    }
-    ctx->item_account = account;
+  if (ChosenAccountLeft(dialog, wParam, lParam)) return TRUE;
+  return AuxOkCancel(dialog, wParam, [&] {
+    const std::optional<std::string> account = TakeChosenAccount(dialog);
+    if (!account) return false;
+    ctx->item_account = *account;
     ctx->item_price = RoundToCents(GetDlgItemAmount(dialog, ids::kUnitPrice));
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (id == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
+    return true;
+  });
 }

@@ -4,6 +4,7 @@
 // unit with the counters.
 #include "company/periods.h"
 #include "foundation/messages.h"
+#include "journal/journal_aux_dialogs.h"
 #include "journal/journal_entry.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
@@ -95,8 +96,7 @@ void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
 BOOL JOURNAL_RECURPARAMPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   using namespace zan;
   namespace ids = journal_ids;
-  if (msg == WM_INITDIALOG) SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
-  auto* param = reinterpret_cast<RecurParam*>(GetWindowLongPtr(dialog, GWL_USERDATA));
+  auto* param = AuxParam<RecurParam>(dialog, msg, lParam);
   if (param == nullptr) return FALSE;
   if (msg == WM_INITDIALOG) {
     SendDlgItemMessage(dialog, ids::kTimes, EM_LIMITTEXT, 4, 0);
@@ -106,17 +106,11 @@ BOOL JOURNAL_RECURPARAMPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  const int id = static_cast<int>(LOWORD(static_cast<DWORD>(wParam)));
-  if (id == IDOK) {
+  return AuxOkCancel(dialog, wParam, [&] {
     const auto times = CheckIntegerField(TrimmedItemText(dialog, ids::kTimes, 4), 0, 9999);
     param->times = times ? static_cast<int>(*times) : 0;
-    param->interval = IsDlgButtonChecked(dialog, ids::kPerPeriod) == BST_CHECKED ? RecurInterval::kPeriod : RecurInterval::kMonth;
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  if (id == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
+    param->interval = IsDlgButtonChecked(dialog, ids::kPerPeriod) == BST_CHECKED ? RecurInterval::kPeriod
+                                                                                 : RecurInterval::kMonth;
+    return true;
+  });
 }
