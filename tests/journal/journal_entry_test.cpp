@@ -277,10 +277,20 @@ TEST_F(JournalEntryTest, PostedEntryIsNeverChanged) {
   posted.bytes[journal::kPosted] = 1;
   ASSERT_TRUE(WriteBackJournalEntry(Slot(DataFile::kJournal), posted));
   ASSERT_TRUE(DbUnlock(Slot(DataFile::kJournal)));
+  // Typed as the ID of the dialog, the posted entry is not taken in hand: the read fails
+  // with a status that is not "not found", so no new entry starts under its number.
+  JournalContext* address = &general;
+  MaintenanceBlock block{};
+  std::memcpy(block.module_data, &address, sizeof address);
+  std::strcpy(block.current_id, "01-0001");
+  EXPECT_FALSE(JOURNAL_JRNLCALLBACKPROC(MaintenanceStep::kRead, &block, 0, 0, 0));
+  EXPECT_NE(DbLastStatus(Slot(DataFile::kJournal)), kStatusNotFound);
+  ASSERT_EQ(texts_.size(), 1u);
+  EXPECT_EQ(texts_.back(), "Entry 01-0001 has been posted and can no longer be changed.");
+  // Nor is an entry in hand written over it when it was posted meanwhile.
   general.entry.set_amount_at(journal::kAmount, 999);
   EXPECT_FALSE(Save(general));
-  ASSERT_FALSE(texts_.empty());
-  EXPECT_EQ(texts_.back(), "Entry 01-0001 has been posted and can no longer be changed.");
+  EXPECT_EQ(texts_.size(), 2u);
   EXPECT_DOUBLE_EQ(Entries(JournalKind::kGeneral)[0].amount_at(journal::kAmount), 100);
 }
 
