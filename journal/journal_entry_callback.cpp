@@ -19,8 +19,6 @@ namespace {
 
 namespace ids = journal_ids;
 
-FileHandle journal_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
-FileHandle supplement_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kSuppJournal)]; }
 
 void put_line(LPARAM buffer, const std::string& line) {
   char* out = reinterpret_cast<char*>(buffer);
@@ -58,7 +56,7 @@ bool list_line(JournalContext& ctx, MaintenanceBlock* b, bool forward, LPARAM bu
     op = forward ? GetOp::kGreater : GetOp::kLess;
   }
   for (;;) {
-    if (!DbGet(journal_file(), op, kNoLock, 0, e.bytes)) return false;
+    if (!DbGet(JournalFile(), op, kNoLock, 0, e.bytes)) return false;
     if (e.kind() != static_cast<uint8_t>(KindOf(ctx))) return false;
     if (listed(ctx, e)) break;
     op = forward ? GetOp::kNext : GetOp::kPrevious;
@@ -83,7 +81,7 @@ uint16_t list_count(JournalContext& ctx) {
   JournalEntry e;
   e.set_kind(KindOf(ctx));
   GetOp op = GetOp::kGreaterOrEqual;
-  while (DbGet(journal_file(), op, kNoLock, 0, e.bytes) && e.kind() == static_cast<uint8_t>(KindOf(ctx))) {
+  while (DbGet(JournalFile(), op, kNoLock, 0, e.bytes) && e.kind() == static_cast<uint8_t>(KindOf(ctx))) {
     if (listed(ctx, e)) ++count;
     op = GetOp::kNext;
   }
@@ -97,7 +95,7 @@ void read_supplement(JournalContext& ctx) {
   if (KindOf(ctx) != JournalKind::kSales) return;
   // A missing supplement is an empty comment.
   JournalSupplement found = ctx.supplement;
-  if (DbGet(supplement_file(), GetOp::kEqual, kNoLock, 0, found.bytes)) {
+  if (DbGet(SupplementFile(), GetOp::kEqual, kNoLock, 0, found.bytes)) {
     ctx.supplement = found;
     ctx.supplement_stored = true;
   }
@@ -113,9 +111,9 @@ bool read_entry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
   JournalEntry e;
   e.set_kind(KindOf(ctx));
   ReadTransactionNumber(b->current_id, date_period, e);
-  if (DbGet(journal_file(), GetOp::kEqual, kLockBias, 0, e.bytes)) {
+  if (DbGet(JournalFile(), GetOp::kEqual, kLockBias, 0, e.bytes)) {
     if (e.bytes[journal::kPosted] == 1) {
-      (void)DbUnlock(journal_file());
+      (void)DbUnlock(JournalFile());
       ShowMessageText(Msg(2452), TransactionNumberText(e));
       return false;  // status 0: the driver takes nothing in hand
     }
@@ -126,7 +124,7 @@ bool read_entry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
     read_supplement(ctx);
     return true;
   }
-  if (DbLastStatus(journal_file()) == kStatusNotFound) StartNewEntry(ctx, dialog, NewEntryId::kKeep);
+  if (DbLastStatus(JournalFile()) == kStatusNotFound) StartNewEntry(ctx, dialog, NewEntryId::kKeep);
   return false;
 }
 
@@ -141,7 +139,7 @@ bool modified(JournalContext& ctx, HWND dialog) {
   if (ctx.supplement_stored) {
     before.set_key(ctx.stored);
     JournalSupplement found = before;
-    if (DbGet(supplement_file(), GetOp::kEqual, kNoLock, 0, found.bytes)) before = found;
+    if (DbGet(SupplementFile(), GetOp::kEqual, kNoLock, 0, found.bytes)) before = found;
   }
   return ctx.supplement.comment() != before.comment() || ctx.supplement.placement() != before.placement();
 }
@@ -191,7 +189,7 @@ bool JOURNAL_JRNLCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* 
       StartNewEntry(*ctx, dialog);
       return erased;
     }
-    case MaintenanceStep::kRelease: return DbUnlock(journal_file());
+    case MaintenanceStep::kRelease: return DbUnlock(JournalFile());
     case MaintenanceStep::kShow: ShowEntry(*ctx, dialog); return true;
     case MaintenanceStep::kTake: TakeHeader(*ctx, dialog, ctx->entry); return true;
     case MaintenanceStep::kValidate: return ValidateEntry(*ctx, b, dialog, ValidationPurpose::kSave);
@@ -199,7 +197,7 @@ bool JOURNAL_JRNLCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* 
     case MaintenanceStep::kHelp: ShowHelp(dialog); return true;
     case MaintenanceStep::kCommand: return JournalCommand(*ctx, b, dialog, wParam, lParam);
     case MaintenanceStep::kEnd:
-      (void)DbUnlock(journal_file());
+      (void)DbUnlock(JournalFile());
       return true;
   }
   return false;

@@ -20,7 +20,6 @@ namespace {
 namespace ids = journal_ids;
 namespace jl = journal_line;
 
-FileHandle journal_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
 
 JournalKind invoice_kind(const JournalContext& ctx) {
   return KindOf(ctx) == JournalKind::kCashReceipts ? JournalKind::kSales : JournalKind::kPurchase;
@@ -50,7 +49,7 @@ bool find_invoice(const JournalContext& ctx, const std::string& party, const std
   probe.set_text(journal::kPartyNumber, journal::kPartyNumberSize, party);
   const std::string key(reinterpret_cast<const char*>(probe.bytes.data() + journal::kPartyLetter));
   GetOp op = GetOp::kGreaterOrEqual;
-  while (DbGet(journal_file(), op, kNoLock, 1, probe.bytes)) {
+  while (DbGet(JournalFile(), op, kNoLock, 1, probe.bytes)) {
     op = GetOp::kNext;
     if (std::string(reinterpret_cast<const char*>(probe.bytes.data() + journal::kPartyLetter)) != key) return false;
     if (probe.kind() == static_cast<uint8_t>(kind) &&

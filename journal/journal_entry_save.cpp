@@ -17,7 +17,6 @@ namespace {
 
 namespace ids = journal_ids;
 
-FileHandle journal_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
 
 // The sequence typed in 12 for a new entry; 0 for "New" or a text without digits.
 uint16_t typed_sequence(HWND dialog, uint16_t period) {
@@ -38,7 +37,7 @@ double amount_of(const JournalEntry& e) { return e.amount_at(journal::kAmount); 
 bool InsertNewEntry(JournalContext& ctx, JournalUnit& unit, JournalEntry& entry, uint16_t sequence) {
   const uint16_t period = static_cast<uint16_t>(PeriodOfDateIn(unit.Ledger(), entry.date()));
   entry.set_period(period);
-  entry.set_sequence(sequence != 0 ? sequence : NextSequenceNumber(journal_file(), KindOf(ctx), period));
+  entry.set_sequence(sequence != 0 ? sequence : NextSequenceNumber(JournalFile(), KindOf(ctx), period));
   if (!unit.InsertEntry(entry)) return false;
   if (comment_of(ctx) != nullptr && !unit.PutSupplement(entry, comment_of(ctx))) return false;
   unit.Count(KindOf(ctx), 0, amount_of(entry), period, CounterMode::kNew);
@@ -60,7 +59,7 @@ bool StoreEntryInHand(JournalContext& ctx, JournalUnit& unit, uint16_t sequence)
   // The stored entry may have been posted by another copy since it was read.
   JournalEntry current;
   std::copy(ctx.stored.bytes.begin(), ctx.stored.bytes.begin() + journal::kKeyLength, current.bytes.begin());
-  if (!DbGet(journal_file(), GetOp::kEqual, kNoLock, 0, current.bytes)) {
+  if (!DbGet(JournalFile(), GetOp::kEqual, kNoLock, 0, current.bytes)) {
     ShowMessage(Msg(20308));
     return false;
   }

@@ -11,8 +11,6 @@ namespace zan {
 
 namespace {
 
-FileHandle journal_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
-FileHandle supplement_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kSuppJournal)]; }
 
 std::vector<uint8_t> image_of(const JournalEntry& e) {
   return std::vector<uint8_t>(e.bytes.begin(), e.bytes.begin() + StoredLength(e));
@@ -50,14 +48,14 @@ bool JournalUnit::Begin() {
 }
 
 bool JournalUnit::InsertEntry(JournalEntry& entry) {
-  if (InsertJournalEntry(journal_file(), entry)) {
+  if (InsertJournalEntry(JournalFile(), entry)) {
     log_.push_back({false, Op::kInserted, image_of(entry)});
     return true;
   }
-  if (on_file(journal_file(), entry.bytes.data(), kJournalEntryMaxLength)) {
+  if (on_file(JournalFile(), entry.bytes.data(), kJournalEntryMaxLength)) {
     JournalEntry found;
     std::copy(entry.bytes.begin(), entry.bytes.begin() + journal::kKeyLength, found.bytes.begin());
-    if (DbGet(journal_file(), GetOp::kEqual, kNoLock, 0, found.bytes) &&
+    if (DbGet(JournalFile(), GetOp::kEqual, kNoLock, 0, found.bytes) &&
         std::equal(found.bytes.begin(), found.bytes.begin() + StoredLength(entry), entry.bytes.begin())) {
       log_.push_back({false, Op::kInserted, image_of(entry)});
     }
@@ -67,30 +65,30 @@ bool JournalUnit::InsertEntry(JournalEntry& entry) {
 
 bool JournalUnit::RewriteEntry(const JournalEntry& entry) {
   JournalEntry before;
-  if (!reread(journal_file(), entry.bytes.data(), before.bytes)) {
-    if (DbLastStatus(journal_file()) == 4) ShowMessage(Msg(20308));
+  if (!reread(JournalFile(), entry.bytes.data(), before.bytes)) {
+    if (DbLastStatus(JournalFile()) == 4) ShowMessage(Msg(20308));
     return false;
   }
-  const bool written = WriteBackJournalEntry(journal_file(), entry);
+  const bool written = WriteBackJournalEntry(JournalFile(), entry);
   log_.push_back({false, Op::kUpdated, image_of(before)});
   return written;
 }
 
 bool JournalUnit::DeleteEntry(const JournalEntry& entry) {
   JournalEntry before;
-  if (!reread(journal_file(), entry.bytes.data(), before.bytes)) {
-    if (DbLastStatus(journal_file()) == 4) ShowMessage(Msg(20308));
+  if (!reread(JournalFile(), entry.bytes.data(), before.bytes)) {
+    if (DbLastStatus(JournalFile()) == 4) ShowMessage(Msg(20308));
     return false;
   }
-  const bool deleted = DbDelete(journal_file());
-  if (deleted || !on_file(journal_file(), before.bytes.data(), kJournalEntryMaxLength)) {
+  const bool deleted = DbDelete(JournalFile());
+  if (deleted || !on_file(JournalFile(), before.bytes.data(), kJournalEntryMaxLength)) {
     log_.push_back({false, Op::kDeleted, image_of(before)});
   }
   return deleted;
 }
 
 bool JournalUnit::PutSupplement(const JournalEntry& entry, const JournalSupplement* comment) {
-  const FileHandle file = supplement_file();
+  const FileHandle file = SupplementFile();
   JournalSupplement stored;
   stored.set_key(entry);
   const bool exists = DbGet(file, GetOp::kEqual, kLockBias, 0, stored.bytes);
@@ -128,8 +126,8 @@ bool JournalUnit::Commit() {
   open_ = false;
   if (WriteModuleDefaultsBack(ledger_, changed_)) {
     log_.clear();
-    (void)DbUnlock(journal_file());
-    (void)DbUnlock(supplement_file());
+    (void)DbUnlock(JournalFile());
+    (void)DbUnlock(SupplementFile());
     return true;
   }
   Rollback();  // GENERAL.DAT is closed already: nothing more is written to it
@@ -140,7 +138,7 @@ bool JournalUnit::Commit() {
 // records may have moved the file's position.
 void JournalUnit::Rollback() {
   for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
-    const FileHandle file = it->supplement ? supplement_file() : journal_file();
+    const FileHandle file = it->supplement ? SupplementFile() : JournalFile();
     std::vector<uint8_t> buffer(it->supplement ? static_cast<size_t>(supplement::kRecordLength)
                                                : static_cast<size_t>(kJournalEntryMaxLength));
     switch (it->op) {
@@ -156,8 +154,8 @@ void JournalUnit::Rollback() {
     }
   }
   log_.clear();
-  (void)DbUnlock(journal_file());
-  (void)DbUnlock(supplement_file());
+  (void)DbUnlock(JournalFile());
+  (void)DbUnlock(SupplementFile());
   if (open_) {
     open_ = false;
     (void)WriteModuleDefaultsBack(ledger_, RecordChanged::kUnchanged);

@@ -14,8 +14,15 @@
 #include "company/general_records.h"
 #include "journal/journal_counters.h"
 #include "journal/journal_records.h"
+#include "shell/app_state.h"
 
 namespace zan {
+
+// JOURNAL.DAT and SUPPJRNL.DAT as the open journal holds them, in their handle slots.
+[[nodiscard]] inline FileHandle JournalFile() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
+[[nodiscard]] inline FileHandle SupplementFile() {
+  return App().data_file_handles[static_cast<size_t>(DataFile::kSuppJournal)];
+}
 
 class JournalUnit {
  public:

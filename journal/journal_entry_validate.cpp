@@ -21,7 +21,6 @@ namespace {
 namespace ids = journal_ids;
 namespace jl = journal_line;
 
-FileHandle journal_file() { return App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]; }
 
 bool refuse(MaintenanceBlock* b, int control) {
   b->focus_control = static_cast<uint16_t>(control);
@@ -42,7 +41,7 @@ bool invoice_used_elsewhere(const JournalContext& ctx, const JournalEntry& entry
               1 + journal::kPartyNumberSize);
   const std::string party(reinterpret_cast<const char*>(probe.bytes.data() + journal::kPartyLetter));
   GetOp op = GetOp::kGreaterOrEqual;
-  while (DbGet(journal_file(), op, kNoLock, 1, probe.bytes)) {
+  while (DbGet(JournalFile(), op, kNoLock, 1, probe.bytes)) {
     op = GetOp::kNext;
     if (std::string(reinterpret_cast<const char*>(probe.bytes.data() + journal::kPartyLetter)) != party) break;
     const bool same_entry = ctx.stored.sequence() != 0 &&
