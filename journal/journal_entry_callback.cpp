@@ -19,7 +19,6 @@ namespace {
 
 namespace ids = journal_ids;
 
-
 void put_line(LPARAM buffer, const std::string& line) {
   char* out = reinterpret_cast<char*>(buffer);
   const size_t n = std::min<size_t>(line.size(), 255);

@@ -20,7 +20,6 @@ namespace {
 namespace ids = journal_ids;
 namespace jl = journal_line;
 
-
 JournalKind invoice_kind(const JournalContext& ctx) {
   return KindOf(ctx) == JournalKind::kCashReceipts ? JournalKind::kSales : JournalKind::kPurchase;
 }

@@ -17,7 +17,6 @@ namespace {
 
 namespace ids = journal_ids;
 
-
 // The sequence typed in 12 for a new entry; 0 for "New" or a text without digits.
 uint16_t typed_sequence(HWND dialog, uint16_t period) {
   const std::string text = DialogText(dialog, ids::kTransaction, 15);

@@ -11,7 +11,6 @@ namespace zan {
 
 namespace {
 
-
 std::vector<uint8_t> image_of(const JournalEntry& e) {
   return std::vector<uint8_t>(e.bytes.begin(), e.bytes.begin() + StoredLength(e));
 }

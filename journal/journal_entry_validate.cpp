@@ -21,7 +21,6 @@ namespace {
 namespace ids = journal_ids;
 namespace jl = journal_line;
 
-
 bool refuse(MaintenanceBlock* b, int control) {
   b->focus_control = static_cast<uint16_t>(control);
   return false;
