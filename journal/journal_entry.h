@@ -207,6 +207,9 @@ enum class RecurInterval : uint8_t { kMonth, kPeriod };
 
 // The commands of the journal dialogs (journal_entry_commands.cpp).
 [[nodiscard]] bool JournalCommand(JournalContext& ctx, MaintenanceBlock* b, HWND dialog, WPARAM wParam, LPARAM lParam);
+// Before a save or a recurrence: the party looked up when its number was typed but not
+// left, and a line taken out for editing put back (false when it cannot be).
+[[nodiscard]] bool PrepareToStore(JournalContext& ctx, HWND dialog);
 // After a save, erase or recurrence: the list again and a new entry in hand.
 void AfterEntryStored(JournalContext& ctx, MaintenanceBlock* b, HWND dialog);
 

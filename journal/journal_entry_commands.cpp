@@ -34,9 +34,9 @@ void save(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
     driver::SetCurrentId(b, id.empty() ? LoadText(Msg(2457)) : id);
     b->new_record = 1;
   }
-  // A party typed and saved at once (Alt+S leaves the field without leaving it).
-  if (KindOf(ctx) != JournalKind::kGeneral && DialogText(dialog, ids::kParty, 8) != ctx.party_looked_up) {
-    LookUpParty(ctx, dialog, TermsToDates::kApply);
+  if (!PrepareToStore(ctx, dialog)) {
+    driver::FocusQuietly(b, dialog, ids::kLines);
+    return;
   }
   if (!ValidateEntry(ctx, b, dialog, ValidationPurpose::kSave)) {
     driver::FocusQuietly(b, dialog, b->focus_control);
@@ -102,6 +102,15 @@ bool payroll_command(JournalContext& ctx, HWND dialog, int id, WORD code) {
 }
 
 }  // namespace
+
+bool PrepareToStore(JournalContext& ctx, HWND dialog) {
+  // A party typed and saved at once (Alt+S leaves the field without leaving it).
+  if (KindOf(ctx) != JournalKind::kGeneral && DialogText(dialog, ids::kParty, 8) != ctx.party_looked_up) {
+    LookUpParty(ctx, dialog, TermsToDates::kApply);
+  }
+  // A line taken out for editing belongs to the entry: it goes back before the save.
+  return ctx.editing_line == 0 || AddEditedLine(ctx, dialog);
+}
 
 void AfterEntryStored(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
   driver::FillList(b, dialog);

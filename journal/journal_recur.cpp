@@ -66,9 +66,7 @@ void RecurEntry(JournalContext& ctx, MaintenanceBlock* b, HWND dialog) {
     driver::FocusQuietly(b, dialog, ids::kReference);
     return;
   }
-  if (KindOf(ctx) != JournalKind::kGeneral && DialogText(dialog, ids::kParty, 8) != ctx.party_looked_up) {
-    LookUpParty(ctx, dialog, TermsToDates::kApply);
-  }
+  if (!PrepareToStore(ctx, dialog)) return;
   // Everything is validated before the first copy is made.
   if (!ValidateEntry(ctx, b, dialog, ValidationPurpose::kRecur)) {
     driver::FocusQuietly(b, dialog, b->focus_control);
