@@ -142,6 +142,37 @@ class JournalEntryTest : public DataRootTest {
     return DbGet(Slot(DataFile::kSuppJournal), GetOp::kEqual, kNoLock, 0, s.bytes);
   }
 
+  // Runs `check` in this copy while another program copy (a child process with files of
+  // its own) holds what `take` took; the files are closed around the fork so that the
+  // child shares no open file with this copy.
+  template <typename Take, typename Check>
+  void WhileAnotherCopyHolds(Take take, Check check) {
+    CloseJournalFiles();
+    DbCloseAllFiles();
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      DbInitialise();
+      const char got = take() ? 'y' : 'n';
+      (void)!::write(held[1], &got, 1);
+      char done = 0;
+      (void)!::read(release[0], &done, 1);
+      ::_exit(0);
+    }
+    char got = 0;
+    EXPECT_EQ(::read(held[0], &got, 1), 1);
+    EXPECT_EQ(got, 'y');
+    OpenJournalFiles();
+    if (got == 'y') check();
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(holder, &status, 0), holder);
+    for (int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
+  }
+
   std::array<std::string, kDataFileNames> saved_names_;
   std::array<WORD, kDataFileNames> saved_handles_{};
 };
@@ -389,7 +420,7 @@ TEST_F(JournalEntryTest, OncePerPeriodOverFourWeekPeriods) {
 
 // Two program copies save twenty entries each at the same time: every entry gets its
 // own number and the count holds all forty. An entry one copy holds is in use for the
-// other.
+// other; while one holds the general-ledger record the other's save stores nothing.
 TEST_F(JournalEntryTest, TwoCopiesSavingAtOnce) {
   CloseJournalFiles();
   DbCloseAllFiles();
@@ -427,43 +458,33 @@ TEST_F(JournalEntryTest, TwoCopiesSavingAtOnce) {
   EXPECT_EQ(GetGeneralWord(Ledger(), ledger::UnpostedEntries(0)), 40);
   EXPECT_DOUBLE_EQ(GeneralJournalBalance(Ledger()), 40);
 
-  // Another copy holds entry 1; this copy's locking read finds it in use.
+  // Another copy holds entry 1: this copy's locking read finds it in use.
   const JournalEntry wanted = Entries(JournalKind::kGeneral)[0];
-  CloseJournalFiles();
-  DbCloseAllFiles();
-  int held[2], release[2];
-  ASSERT_EQ(::pipe(held), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    DbInitialise();
-    FileHandle file = kNoFileHandle;
-    JournalEntry e = wanted;
-    const char got = DbOpen(&file, kJournalFileName, OpenMode::kShared) &&
-                             DbGet(file, GetOp::kEqual, kLockBias, 0, e.bytes)
-                         ? 'y'
-                         : 'n';
-    (void)!::write(held[1], &got, 1);
-    char done = 0;
-    (void)!::read(release[0], &done, 1);
-    ::_exit(0);
-  }
-  char got = 0;
-  ASSERT_EQ(::read(held[0], &got, 1), 1);
-  ASSERT_EQ(got, 'y');
-  answers_.assign(32, IDCANCEL);
-  FileHandle file = kNoFileHandle;
-  ASSERT_TRUE(DbOpen(&file, kJournalFileName, OpenMode::kShared));
-  JournalEntry again = wanted;
-  EXPECT_FALSE(DbGet(file, GetOp::kEqual, kLockBias, 0, again.bytes));
-  EXPECT_EQ(DbLastStatus(file), 84);
-  DbClose(&file);
-  (void)!::write(release[1], "x", 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-  for (int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
-  OpenJournalFiles();
+  answers_.assign(64, IDCANCEL);
+  WhileAnotherCopyHolds(
+      [&] {
+        FileHandle file = kNoFileHandle;
+        JournalEntry e = wanted;
+        return DbOpen(&file, kJournalFileName, OpenMode::kShared) && DbGet(file, GetOp::kEqual, kLockBias, 0, e.bytes);
+      },
+      [&] {
+        JournalEntry again = wanted;
+        EXPECT_FALSE(DbGet(Slot(DataFile::kJournal), GetOp::kEqual, kLockBias, 0, again.bytes));
+        EXPECT_EQ(DbLastStatus(Slot(DataFile::kJournal)), 84);
+      });
+  // Another copy holds the general-ledger record: a save stores nothing.
+  WhileAnotherCopyHolds(
+      [] {
+        GeneralRecord r{};
+        return ReadModuleDefaultsForChange(r, static_cast<uint16_t>(GeneralModule::kLedger));
+      },
+      [&] {
+        JournalContext ctx = Context(JournalKind::kGeneral);
+        NewEntry(ctx, D(6, 1, 1987), 5);
+        EXPECT_FALSE(Save(ctx));
+        EXPECT_EQ(Entries(JournalKind::kGeneral).size(), 40u);
+      });
+  EXPECT_EQ(GetGeneralWord(Ledger(), ledger::UnpostedEntries(0)), 40);
 }
 
 }  // namespace
