@@ -149,7 +149,7 @@ void PayInvoice(JournalContext& ctx, HWND dialog);
 void PrepaymentChanged(JournalContext& ctx, HWND dialog);
 [[nodiscard]] bool BuildPaymentLine(JournalContext& ctx, HWND dialog, uint8_t* line);
 // A prepayment's one line: the account in 25 and the check typed in 26/27.
-void TakePrepaymentLine(JournalContext& ctx, HWND dialog, JournalEntry& entry);
+void TakePrepaymentLine(HWND dialog, JournalEntry& entry);
 [[nodiscard]] bool IsPrepayment(HWND dialog);
 void ShowPrepaymentLine(JournalContext& ctx, HWND dialog);
 

@@ -133,8 +133,7 @@ void PrepaymentChanged(JournalContext& ctx, HWND dialog) {
   }
 }
 
-void TakePrepaymentLine(JournalContext& ctx, HWND dialog, JournalEntry& entry) {
-  (void)ctx;
+void TakePrepaymentLine(HWND dialog, JournalEntry& entry) {
   uint8_t* line = LineAt(entry, 1);
   std::memset(line, 0, static_cast<size_t>(kMaxJournalLines * jl::kCashLineSize));
   const std::string account = DialogText(dialog, ids::kAccount, 10);
@@ -146,8 +145,8 @@ void TakePrepaymentLine(JournalContext& ctx, HWND dialog, JournalEntry& entry) {
 void ShowPrepaymentLine(JournalContext& ctx, HWND dialog) {
   if (LineCountOf(ctx.entry) < 1) return;
   const uint8_t* line = LineAt(ctx.entry, 1);
-  set_text(dialog, ids::kAccount,
-           std::string(reinterpret_cast<const char*>(line + jl::kAccount), strnlen(reinterpret_cast<const char*>(line), 11)));
+  const char* account = reinterpret_cast<const char*>(line + jl::kAccount);
+  set_text(dialog, ids::kAccount, std::string(account, strnlen(account, journal::kAccountSize)));
   ShowAccountDescription(dialog, ids::kAccount, ids::kAccountName);
   ShowDebitCredit(dialog, LoadAmount(line + jl::kAmount));
 }

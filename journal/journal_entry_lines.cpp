@@ -176,7 +176,7 @@ void Recompute(JournalContext& ctx, HWND dialog) {
     SetDlgItemText(dialog, ids::kTotal, TrimmedAmountDigits(GeneralJournalBalance(ctx.ledger), AmountStyle::kSigned).c_str());
     return;
   }
-  if (IsCashKind(kind) && IsPrepayment(dialog)) TakePrepaymentLine(ctx, dialog, e);
+  if (IsCashKind(kind) && IsPrepayment(dialog)) TakePrepaymentLine(dialog, e);
   const int offset = amount_offset(kind);
   double lines = 0;
   double applied = 0;
