@@ -59,6 +59,11 @@ bool ValidateAccount(std::string_view number) {
   return false;
 }
 
+bool AccountOnFile(std::string_view number) {
+  AccountRecord record{};
+  return !number.empty() && number.size() <= kAccountNumberLength && look_up(number, record) == Lookup::kFound;
+}
+
 bool ShowAccountDescription(HWND dialog, int number_control, int description_control) {
   const std::string number = typed_number(dialog, number_control);
   AccountRecord record{};

@@ -20,6 +20,9 @@ namespace zan {
 // that cannot be opened or read has been reported by the data-access layer instead.
 [[nodiscard]] bool ValidateAccount(std::string_view number);
 
+// The same without a message: whether CHART.DAT holds `number` (empty: no).
+[[nodiscard]] bool AccountOnFile(std::string_view number);
+
 // Reads the account number typed in `number_control` (at most 10 characters, trailing
 // blanks removed) and shows its description in `description_control`, or "<Undefined>"
 // when the number is empty or not in the chart. True when the account was found.

@@ -12,6 +12,8 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
+#include "payroll/employee_maintenance.h"
+#include "journal/journal_entry.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
@@ -137,6 +139,27 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdMultipleReports:
       RunMultipleReports(main_window);
+      break;
+    case kCmdEmployees:
+      RunEmployeeMaintenance(main_window, "");
+      break;
+    case kCmdCashDisbursementsJournal:
+      RunJournalEntry(main_window, JournalKind::kCashDisbursements);
+      break;
+    case kCmdGeneralJournal:
+      RunJournalEntry(main_window, JournalKind::kGeneral);
+      break;
+    case kCmdPurchaseJournal:
+      RunJournalEntry(main_window, JournalKind::kPurchase);
+      break;
+    case kCmdCashReceiptsJournal:
+      RunJournalEntry(main_window, JournalKind::kCashReceipts);
+      break;
+    case kCmdSalesJournal:
+      RunJournalEntry(main_window, JournalKind::kSales);
+      break;
+    case kCmdPayrollJournal:
+      RunJournalEntry(main_window, JournalKind::kPayroll);
       break;
     default:
       break;

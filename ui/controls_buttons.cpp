@@ -107,8 +107,12 @@ LRESULT CONTROLS_CHECKCONTROLDRIVER(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 LRESULT CONTROLS_DEFAULTBUTTONCONTROLDRIVER(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_UNDEFPUSHBUTTON;
+    case WM_GETDLGCODE: {
+      // Default or not as its style now is, so that the dialog manager takes the default
+      // look back from it when another button becomes the default.
+      const LRESULT base = CallBase(Base::kButton, h, m, w, l) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+      return DLGC_WANTALLKEYS | (base != 0 ? base : DLGC_UNDEFPUSHBUTTON);
+    }
     case WM_SETFOCUS: {
       const LRESULT result = CallBase(Base::kButton, h, m, w, l);
       if (const HWND dialog = GetParent(h)) SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(h)), 0);

@@ -464,20 +464,44 @@ void on_idle() {
   _exit(0);
 }
 
+// The script's text with every line "include FILE" replaced by that file's text (a path
+// relative to the including script's folder), so that scenarios share a set-up such as a
+// sample company. Includes nest at most 8 deep. Lines keep their numbers only in the
+// outer script; an included step is reported with its own source text.
+bool read_script_text(const std::filesystem::path& path, int depth, std::string* out, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read the script " + path.string();
+    return false;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("include ", 0) == 0) {
+      std::string name = line.substr(8);
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(" \r") + 1);
+      if (depth >= 8) {
+        *error = "includes nest too deep at " + name;
+        return false;
+      }
+      if (!read_script_text(path.parent_path() / name, depth + 1, out, error)) return false;
+      continue;
+    }
+    *out += line;
+    *out += '\n';
+  }
+  return true;
+}
+
 }  // namespace
 
 bool StartScript(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = "cannot read the script " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!read_script_text(path, 0, &text, error)) return false;
   Runner& r = runner();
   r.steps.clear();
   r.next = 0;
-  if (!ParseScript(text.str(), &r.steps, error)) return false;
+  if (!ParseScript(text, &r.steps, error)) return false;
   SetIdleHook(on_idle);
   return true;
 }
