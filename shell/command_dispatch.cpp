@@ -10,6 +10,7 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
+#include "journal/posting.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "shell/app_state.h"
@@ -117,7 +118,11 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdVendors:
       if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
       break;
+    case kCmdPostAll:
+      (void)PostAllJournals(main_window);
+      break;
     default:
+      if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);
       break;
   }
   CloseAllDataFiles();
