@@ -9,6 +9,7 @@
 // | 3 sales               | customer, chart                              |
 // | 4 purchase            | vendor, chart                                |
 // | 5 payroll             | employee, chart                              |
+#include "company/periods.h"
 #include "foundation/messages.h"
 #include "journal/posting_run.h"
 #include "payroll/check_amounts.h"
@@ -18,8 +19,6 @@
 namespace zan::posting {
 
 namespace {
-
-constexpr uint16_t kDefaultPayrollYear = 1987;
 
 using Step = bool (*)(PostingRun&);
 
@@ -39,18 +38,13 @@ constexpr KindSteps kKindSteps[kJournalKindCount] = {
 
 }  // namespace
 
-uint16_t PayrollYear(const GeneralRecord& ledger) {
-  const uint16_t year = GetGeneralWord(ledger, ledger::kPayrollYear);
-  return year == 0 ? kDefaultPayrollYear : year;
-}
-
 SkipReason SkipReasonOf(const JournalEntry& entry, const GeneralRecord& ledger) {
   if (entry.period() >= kLastPeriod) return SkipReason::kBeyondYear;
   // A check whose month names no quarter is no date of the payroll year either.
   if (entry.kind() == static_cast<uint8_t>(JournalKind::kPayroll) &&
       (entry.date().year != PayrollYear(ledger) || CheckQuarter(entry.date().month) == 0))
     return SkipReason::kOutsidePayrollYear;
-  if (entry.period() > GetGeneralWord(ledger, ledger::kCurrentPeriod)) return SkipReason::kLaterPeriod;
+  if (entry.period() > CurrentPeriod(ledger)) return SkipReason::kLaterPeriod;
   return SkipReason::kNone;
 }
 

@@ -87,7 +87,4 @@ enum class SkipReason : uint8_t { kNone, kBeyondYear, kOutsidePayrollYear, kLate
 // Posts `run.entry` by its kind's steps, in order, each only while the run is good.
 [[nodiscard]] bool PostOneEntry(PostingRun& run);
 
-// The payroll year of the general-ledger record; 0 is read as 1987.
-[[nodiscard]] uint16_t PayrollYear(const GeneralRecord& ledger);
-
 }  // namespace zan::posting
