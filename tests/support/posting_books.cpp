@@ -176,6 +176,19 @@ void AddLine(JournalEntry& e, const std::string& account, double amount, const s
   }
 }
 
+void NoteEntryInCounters(GeneralRecord& r, const JournalEntry& entry) {
+  const int j = entry.kind();
+  const bool current = entry.period() == CurrentPeriod(r);
+  PutGeneralWord(r, ledger::UnpostedEntries(j),
+                 static_cast<uint16_t>(GetGeneralWord(r, ledger::UnpostedEntries(j)) + 1));
+  if (current) r[ledger::CurrentPeriodUnposted(j)] = 1;
+  PutGeneralWord(r, ledger::PeriodMask(j),
+                 GetGeneralWord(r, ledger::PeriodMask(j)) | ledger::PeriodBit(entry.period()));
+  if (current && entry.kind() == static_cast<uint8_t>(JournalKind::kGeneral))
+    PutGeneralAmount(r, ledger::RunningBalance(j),
+                     GetGeneralAmount(r, ledger::RunningBalance(j)) + entry.amount_at(journal::kAmount));
+}
+
 bool WriteEntry(JournalEntry entry) {
   if (entry.sequence() == 0) entry.set_sequence(1);
   FileHandle handle = kNoFileHandle;
@@ -183,18 +196,7 @@ bool WriteEntry(JournalEntry entry) {
   const bool inserted = InsertJournalEntry(handle, entry);
   DbClose(&handle);
   if (!inserted) return false;
-  return change_module(kLedgerModule, [&entry](GeneralRecord& r) {
-    const int j = entry.kind();
-    const bool current = entry.period() == CurrentPeriod(r);
-    PutGeneralWord(r, ledger::UnpostedEntries(j),
-                   static_cast<uint16_t>(GetGeneralWord(r, ledger::UnpostedEntries(j)) + 1));
-    if (current) r[ledger::CurrentPeriodUnposted(j)] = 1;
-    PutGeneralWord(r, ledger::PeriodMask(j),
-                   GetGeneralWord(r, ledger::PeriodMask(j)) | ledger::PeriodBit(entry.period()));
-    if (current && entry.kind() == static_cast<uint8_t>(JournalKind::kGeneral))
-      PutGeneralAmount(r, ledger::RunningBalance(j),
-                       GetGeneralAmount(r, ledger::RunningBalance(j)) + entry.amount_at(journal::kAmount));
-  });
+  return change_module(kLedgerModule, [&entry](GeneralRecord& r) { NoteEntryInCounters(r, entry); });
 }
 
 SlotAmounts AccountSlot(const std::string& number, int slot) {

@@ -48,6 +48,8 @@ void AddLine(JournalEntry& entry, const std::string& account, double amount,
 // general-ledger counters: the unposted count, the flag for the current period, the
 // period mask, and for the general journal's current period the running balance.
 [[nodiscard]] bool WriteEntry(JournalEntry entry);
+// The counter changes of one new entry, on a record held for change.
+void NoteEntryInCounters(GeneralRecord& ledger, const JournalEntry& entry);
 
 // Readers over the files of the current directory.
 struct SlotAmounts {
