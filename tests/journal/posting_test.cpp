@@ -307,6 +307,8 @@ TEST_F(PostingTest, AMissingRecordRollsBackTheWholeRun) {
   auto check = NewEntry(JournalKind::kPayroll, kJan15, "E9", "909", "1000", -5.00);
   AddLine(check, "6000", 5.00, "", 0, 1);
   auto account = NewEntry(JournalKind::kPayroll, kJan15, "E1", "910", "1000", -5.00);
+  auto payment = NewEntry(JournalKind::kCashReceipts, kJan20, "C100", "555", "1000", 159.00);
+  AddLine(payment, "1100", -159.00, "1001");
   AddLine(account, "6999", 5.00, "", 0, 1);
   const Case cases[] = {
       {"vendor", purchase, "Vendor Number V300, used in this journal, could not be found."},
@@ -321,6 +323,7 @@ TEST_F(PostingTest, AMissingRecordRollsBackTheWholeRun) {
     texts_.clear();
     WriteGeneralPair(500.00, "1000", "3000");  // journals before it post first
     ASSERT_TRUE(WriteEntry(SalesInvoice("1001")));
+    ASSERT_TRUE(WriteEntry(payment));  // pays the invoice, changed again by the sales journal
     ASSERT_TRUE(WriteEntry(c.entry));
     const CompanyState before = TakeCompanyState();
 
@@ -410,6 +413,33 @@ TEST_F(PostingTest, OfferBeforeAReport) {
   EXPECT_TRUE(OfferPostingBeforeReport(0, PostingGroup::kAll));
   EXPECT_EQ(texts_.at(0), "The General journal needs to be posted.  Do you want to post it?");
   EXPECT_EQ(AccountSlot("1000", kJanuary).net, 659.00);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// The prepayment's open invoice takes the prepayment's own sequence number first; where
+// a sales entry holds it the insert fails as a duplicate and walks on. A later failure of
+// the same run aborts it: the entry that held the number must still be there.
+TEST_F(PostingTest, AnAbortAfterAnOpenInvoiceWalkedPastATakenNumberKeepsThatEntry) {
+  JournalEntry prepay = NewEntry(JournalKind::kCashReceipts, kJan15, "C200", "777", "1000", 100.00);
+  prepay.bytes[journal::kPrepayment] = 1;
+  AddLine(prepay, "1100", -100.00);
+  ASSERT_TRUE(WriteEntry(prepay));
+  ASSERT_TRUE(WriteEntry(SalesInvoice("1001")));  // sequence 1 of the sales journal
+  JournalEntry check = NewEntry(JournalKind::kPayroll, kJan15, "E9", "909", "1000", -5.00);
+  AddLine(check, "6000", 5.00, "", 0, 1);
+  ASSERT_TRUE(WriteEntry(check));
+  const CompanyState before = TakeCompanyState();
+
+  EXPECT_FALSE(Post(JournalSelection::All()));
+
+  EXPECT_EQ(texts_.back(), "Employee Number E9, used in this journal, could not be found.");
+  EXPECT_EQ(FindEntry(JournalKind::kSales, "1001").sequence(), 1);
+  EXPECT_TRUE(TakeCompanyState() == before);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ class Generator {
     e.set_text(journal::kCashDiscountAccount, journal::kAccountSize, kDiscounts);
     std::string postings;
     double cash_amount = 0;
-    if (!party.empty() && pick(10) == 0) {  // a prepayment
+    if (!party.empty() && pick(10) == 0 && shape_.prepayments) {  // a prepayment
       const double amount = cents(1, 400);
       e.bytes[journal::kPrepayment] = 1;
       AddLine(e, receipt ? kReceivable : kPayable, -sign * amount);

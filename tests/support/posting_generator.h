@@ -25,6 +25,7 @@ struct BookShape {
   int entries = 2000;  // entries written into the posted periods (a general pair counts 2)
   int periods = 3;     // January .. this month; the last is the current period
   int later_entries = 0;  // entries in the month after the current period (left unposted)
+  bool prepayments = true;  // some cash entries are prepayments (each leaves an open invoice)
   uint32_t seed = 1987;
 };
 
