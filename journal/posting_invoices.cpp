@@ -119,10 +119,52 @@ JournalEntry OpenInvoiceOf(const JournalEntry& prepayment) {
   return open;
 }
 
+namespace {
+
+// The number the insert rule would end on: the first free sequence from `open`'s own
+// upwards (1 after 9999). Found by reading, because inside the run's transaction every
+// insert that fails on a taken number still costs a log entry and its removal: a sales
+// journal of thousands of entries made each open invoice a walk of hundreds of them.
+// Answers false on a read failure (shown by the data-access layer); when every number is
+// taken the insert's own walk fails.
+bool find_free_sequence(FileHandle journal, JournalEntry& open) {
+  const uint8_t kind = open.kind();
+  const uint16_t period = open.period();
+  uint16_t sequence = open.sequence();
+  JournalEntry probe;
+  auto position = [&](uint16_t from) {
+    probe.bytes.fill(0);
+    probe.set_kind(static_cast<JournalKind>(kind));
+    probe.set_period(period);
+    probe.set_sequence(from);
+    return DbGet(journal, GetOp::kGreaterOrEqual, kNoLock, 0, probe.bytes);
+  };
+  bool more = position(sequence);
+  for (int tried = 0; tried < kMaxSequence; ++tried) {
+    if (!more) {
+      const uint16_t status = DbLastStatus(journal);
+      if (status != kStatusEndOfFile && status != kStatusKeyNotFound) return false;
+    }
+    if (!more || probe.kind() != kind || probe.period() != period || probe.sequence() != sequence)
+      break;  // `sequence` is free
+    if (sequence >= kMaxSequence) {
+      sequence = 1;
+      more = position(sequence);
+    } else {
+      ++sequence;
+      more = DbGet(journal, GetOp::kNext, kNoLock, 0, probe.bytes);
+    }
+  }
+  open.set_sequence(sequence);
+  return true;
+}
+
+}  // namespace
+
 bool InsertOpenInvoice(PostingRun& run) {
   JournalEntry open = OpenInvoiceOf(run.entry);
   run.journal_moved = true;
-  return InsertJournalEntry(run.files.journal, open);
+  return find_free_sequence(run.files.journal, open) && InsertJournalEntry(run.files.journal, open);
 }
 
 }  // namespace zan::posting

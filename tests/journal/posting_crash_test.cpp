@@ -182,21 +182,61 @@ TEST_F(PostingCrashTest, KilledAtSampledCallsTheNextOpenRollsBack) {
   EXPECT_GT(t.asked, 90);
 }
 
-// KNOWN RECOVERY FAULT, disabled until the storage engine's recovery fix is merged (then
-// enable it and the one after it): with prepayments among the entries, a kill anywhere
-// from about call 13,100 of the 100,833 of this run (seed 1987) leaves, after the
-// recovery answered OK, one sales or purchase entry of period 15 missing (at call 13109
-// sales sequence 75, invoice S1818 of C5, paid during the run by receipt 03-0057), while
-// the page check finds the file sound and an abort inside the same process restores
-// everything. Only runs whose cash journals insert open invoices show it; each such
-// insert starts at the prepayment's own sequence number, which sales entries hold, and
-// walks on past duplicate-key failures. ZAN_CRASH_AT=N runs one point, ZAN_CRASH_KEEP=DIR
-// keeps the company files as the kill left them (DONOTUSE.TRN and the .PRE files).
-TEST_F(PostingCrashTest, DISABLED_KilledWithPrepaymentsTheNextOpenRollsBack) {
+TEST_F(PostingCrashTest, KilledWithPrepaymentsTheNextOpenRollsBack) {
   MakeBooks(BookShape{});
   const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 100);
   EXPECT_EQ(t.damaged, 0);
   EXPECT_GE(t.points, 100);
+}
+
+// Inserts that fail on a taken key 0 inside a transaction (the insert rule's walk over
+// taken sequence numbers), then a kill: the recovery must keep the entries that held the
+// numbers. Posting's open invoices no longer walk so (they read for the free number
+// first), but any other run inside a transaction still may.
+//
+// KNOWN RECOVERY FAULT of the storage engine, disabled until its fix is merged (then
+// remove DISABLED_): each of the 20 kills leaves, after the recovery answered OK, one
+// entry of the sales journal that held a probed number missing (killed at call 2666:
+// sales period 15 sequence 103). An abort inside the same process restores everything;
+// only the recovery of a killed copy loses it.
+TEST_F(PostingCrashTest, DISABLED_KilledAfterInsertsWalkedPastTakenNumbersTheNextOpenRollsBack) {
+  BookShape shape;
+  shape.prepayments = false;
+  MakeBooks(shape);
+  const CompanyState before = TakeCompanyState();
+  auto walk = [](uint64_t stop_at) {
+    Copy child([stop_at] {
+      FileHandle journal = kNoFileHandle;
+      if (!DbOpen(&journal, "JOURNAL.DAT", OpenMode::kExclusive) || !DbBeginTransaction()) return 1;
+      dos::SetFaultPlan({stop_at ? dos::FaultKind::kStop : dos::FaultKind::kNone, stop_at, 0});
+      for (int i = 0; i < 40; ++i) {
+        JournalEntry open = NewEntry(JournalKind::kSales, kJan15, "C1", "PP" + std::to_string(i), "1100", -1.00);
+        open.set_sequence(static_cast<uint16_t>(1 + 7 * i));
+        if (!InsertJournalEntry(journal, open)) return 2;
+      }
+      const uint64_t calls = dos::MutatingCallCount();
+      (void)DbAbortTransaction();
+      return static_cast<int>(std::min<uint64_t>(calls / 1000, 120));
+    });
+    return child.Join();
+  };
+  const int thousands = walk(0);
+  ASSERT_GT(thousands, 0);
+  Restore(folder_ / "before");
+  Tally tally;
+  for (int i = 1; i <= 20; ++i) {
+    const uint64_t at = static_cast<uint64_t>(thousands) * 1000 * i / 21;
+    ASSERT_EQ(walk(at), 128 + SIGKILL) << at;
+    ++tally.points;
+    OpenAgain(&tally);
+    const CompanyState now = TakeCompanyState();
+    if (now != before) {
+      ++tally.damaged;
+      ADD_FAILURE() << "killed at call " << at << ": " << FirstDifference(now[0], before[0]);
+      Restore(folder_ / "before");
+    }
+  }
+  std::printf("[ crash    ] %d points: %d asked 21302, %d damaged\n", tally.points, tally.asked, tally.damaged);
 }
 
 // A power cut also loses what was written but not yet synced; with CommitToDisk=Yes what
@@ -212,8 +252,7 @@ TEST_F(PostingCrashTest, PowerCutWithCommitToDiskRollsBack) {
   EXPECT_GE(t.points, 25);
 }
 
-// The same fault as above (KNOWN RECOVERY FAULT, disabled until the fix is merged).
-TEST_F(PostingCrashTest, DISABLED_PowerCutWithPrepaymentsRollsBack) {
+TEST_F(PostingCrashTest, PowerCutWithPrepaymentsRollsBack) {
   MakeBooks(BookShape{});
   const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 25);
   EXPECT_EQ(t.damaged, 0);

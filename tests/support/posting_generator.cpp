@@ -106,7 +106,7 @@ class Generator {
     e.set_sequence(++last);
     if (!InsertJournalEntry(journal_, e)) return false;
     NoteEntryInCounters(*ledger_, e);
-    if (in_ledger) {
+    if (in_ledger && shape_.ledger_text) {
       char head[64];
       std::snprintf(head, sizeof head, "1987/%02d/%02d kind %d\n", e.date().month, e.date().day, e.kind());
       books_.ledger_text += head + postings + "\n";

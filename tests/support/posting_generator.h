@@ -26,6 +26,7 @@ struct BookShape {
   int periods = 3;     // January .. this month; the last is the current period
   int later_entries = 0;  // entries in the month after the current period (left unposted)
   bool prepayments = true;  // some cash entries are prepayments (each leaves an open invoice)
+  bool ledger_text = true;  // also write the ledger-cli journal
   uint32_t seed = 1987;
 };
 
