@@ -3,7 +3,9 @@
 // every failure leaving the whole company as before the run.
 #include <gtest/gtest.h>
 
+#include "journal/closing_checks.h"
 #include "payroll/amount_set.h"
+#include "report/opt.h"
 #include "tests/journal/posting_fixture.h"
 #include "tests/support/robot_steps.h"
 
@@ -440,6 +442,38 @@ TEST_F(PostingTest, AnAbortAfterAnOpenInvoiceWalkedPastATakenNumberKeepsThatEntr
   EXPECT_EQ(texts_.back(), "Employee Number E9, used in this journal, could not be found.");
   EXPECT_EQ(FindEntry(JournalKind::kSales, "1001").sequence(), 1);
   EXPECT_TRUE(TakeCompanyState() == before);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// Posting leaves the journal's period mask for the journal report to clear, and adds the
+// posted period for the general ledger: the closing checks still ask for both reports.
+TEST_F(PostingTest, ThePrintedReportChecksStillHoldAfterPosting) {
+  ASSERT_TRUE(WriteEntry(NewEntry(JournalKind::kGeneral, kJan15, "", "", "1000", 500.00)));
+  ASSERT_TRUE(WriteEntry(NewEntry(JournalKind::kGeneral, kJan15, "", "", "3000", -500.00)));
+  ASSERT_TRUE(Post(JournalKind::kGeneral));
+  const OptionsRecord saved = Options();
+  struct Case {
+    bool journals;
+    bool ledger;
+    const char* refusal;
+  } cases[] = {
+      {true, true, "The General journal must be printed before you can close the current accounting period."},
+      {false, true, "The General Ledger must be printed before you can close the current accounting period."},
+  };
+  for (const Case& c : cases) {
+    Options()[options_record::kForceJournals] = c.journals ? 1 : 0;
+    Options()[options_record::kForceLedger] = c.ledger ? 1 : 0;
+    texts_.clear();
+    answers_ = {IDYES, IDYES};
+    EXPECT_FALSE(ClosingChecks(LedgerRecord(), ClosePeriodActionText()));
+    EXPECT_EQ(texts_.back(), c.refusal);
+  }
+  Options() = saved;
 }
 
 }  // namespace
