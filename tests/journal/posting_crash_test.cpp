@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/dos/fault_injection.h"
 #include "storage/keyed_file_check.h"
@@ -256,6 +259,72 @@ TEST_F(PostingCrashTest, PowerCutWithPrepaymentsRollsBack) {
   MakeBooks(BookShape{});
   const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 25);
   EXPECT_EQ(t.damaged, 0);
+}
+
+// An I/O error or a full disk at a sampled call, once or for good: never a success. The
+// copy either reports the failure and aborts the run itself (after the question and the
+// failure's message) or ends on the fatal path; either way the next opening leaves every
+// file as before.
+TEST_F(PostingCrashTest, IoErrorsAndAFullDiskLeaveEveryFileAsBefore) {
+  BookShape shape;
+  shape.entries = 300;
+  MakeBooks(shape);
+  const CompanyState before = TakeCompanyState();
+  uint64_t calls = 0;
+  ASSERT_EQ(RunPosting({}, CommitDurability::kVisible, &calls), 0);
+  Restore(folder_ / "before");
+  const struct {
+    dos::FaultKind kind;
+    int error;
+  } faults[] = {{dos::FaultKind::kFailOnce, EIO}, {dos::FaultKind::kFailForever, ENOSPC}};
+  Tally tally;
+  for (const auto& fault : faults) {
+    for (int i = 1; i <= 6; ++i) {
+      const uint64_t at = calls * i / 7;
+      Copy child([&] {
+        answers_ = {IDYES};
+        texts_.clear();
+        dos::SetFaultPlan({fault.kind, at, fault.error});
+        if (PostAllJournals(0)) return 0;
+        return texts_.size() >= 2 ? 3 : 4;  // the question and the failure's message
+      });
+      const int code = child.Join();
+      EXPECT_TRUE(code == 1 || code == 3) << "call " << at << ": exit " << code;
+      ++tally.points;
+      OpenAgain(&tally);
+      EXPECT_TRUE(TakeCompanyState() == before) << "call " << at;
+      Restore(folder_ / "before");
+    }
+  }
+  std::printf("[ io error ] %d points, %d asked 21302 at the next opening\n", tally.points, tally.asked);
+}
+
+// Another copy opening a company file while a posting runs is told to wait (20041,
+// Retry and Cancel); the posting goes on to its end.
+TEST_F(PostingCrashTest, ACopyOpeningAFileDuringThePostingIsToldToWait) {
+  BookShape shape;
+  shape.entries = 8000;
+  shape.periods = 1;
+  MakeBooks(shape);
+  Copy poster([&] {
+    answers_ = {IDYES};
+    return PostAllJournals(0) ? 0 : 1;
+  });
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(HostPath("DONOTUSE.TRN")) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  texts_.clear();
+  answers_ = {IDCANCEL};
+  FileHandle chart = kNoFileHandle;
+  const bool opened = DbOpen(&chart, "CHART.DAT", OpenMode::kShared);
+  const bool still_posting = fs::exists(HostPath("DONOTUSE.TRN"));
+  EXPECT_EQ(poster.Join(), 0);
+  if (!still_posting) GTEST_SKIP() << "the posting ended before the other copy's open";
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(texts_, (std::vector<std::string>{
+                        "File 'CHART.DAT' unavailable due to posting operation now occuring.  Please try "
+                        "again when it is completed."}));
+  EXPECT_EQ(boxes_.back().style & MB_TYPEMASK, MB_RETRYCANCEL);
 }
 
 // The smallest form of what the sampled kills above meet: inside a transaction the open
