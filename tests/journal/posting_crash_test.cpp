@@ -126,7 +126,11 @@ class PostingCrashTest : public DataRootTest {
     return r.faults.empty() ? "the page check finds it sound" : "page check: " + r.faults[0];
   }
 
-  Tally Crashes(CommitDurability durability, dos::FaultKind kind, uint64_t samples) {
+  // `samples` points spread over part `part` of `parts` of the run's calls; the last part
+  // ends with the run's last call (End Transaction's removal of the control file, which
+  // the kill comes just before: still a roll-back).
+  Tally Crashes(CommitDurability durability, dos::FaultKind kind, uint64_t samples, uint64_t part = 0,
+                uint64_t parts = 1) {
     const CompanyState before = TakeCompanyState();
     uint64_t calls = 0;
     EXPECT_EQ(RunPosting({}, durability, &calls), 0);
@@ -139,7 +143,10 @@ class PostingCrashTest : public DataRootTest {
     const uint64_t points = std::min(samples, calls);
     const char* only = std::getenv("ZAN_CRASH_AT");  // one point, for a closer look
     for (uint64_t i = 0; i < (only ? 1 : points); ++i) {
-      const uint64_t at = only ? std::strtoull(only, nullptr, 10) : 1 + (i * calls) / points;
+      const bool last = part + 1 == parts && i + 1 == points;
+      const uint64_t at = only   ? std::strtoull(only, nullptr, 10)
+                          : last ? calls
+                                 : 1 + ((part * points + i) * calls) / (points * parts);
       const int code = RunPosting({kind, at, 0}, durability);
       EXPECT_TRUE(code == 128 + SIGKILL || code == 0) << "call " << at << ": exit " << code;
       ++tally.points;
@@ -175,21 +182,22 @@ class PostingCrashTest : public DataRootTest {
   }
 };
 
-TEST_F(PostingCrashTest, KilledAtSampledCallsTheNextOpenRollsBack) {
-  BookShape shape;
-  shape.prepayments = false;  // see the test below
-  MakeBooks(shape);
-  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 100);
+// 100 points over the run in two tests of 50 (each within the time a test may take in
+// the sanitizer build).
+TEST_F(PostingCrashTest, KilledInTheFirstHalfOfTheRunTheNextOpenRollsBack) {
+  MakeBooks(BookShape{});
+  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 50, 0, 2);
   EXPECT_EQ(t.damaged, 0);
-  EXPECT_GE(t.points, 100);
-  EXPECT_GT(t.asked, 90);
+  EXPECT_EQ(t.points, 50);
+  EXPECT_GE(t.asked, 49);  // only a kill before the control file exists asks nothing
 }
 
-TEST_F(PostingCrashTest, KilledWithPrepaymentsTheNextOpenRollsBack) {
+TEST_F(PostingCrashTest, KilledInTheSecondHalfOfTheRunTheNextOpenRollsBack) {
   MakeBooks(BookShape{});
-  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 100);
+  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 50, 1, 2);
   EXPECT_EQ(t.damaged, 0);
-  EXPECT_GE(t.points, 100);
+  EXPECT_EQ(t.points, 50);
+  EXPECT_EQ(t.asked, 50);
 }
 
 // Inserts that fail on a taken key 0 inside a transaction (the insert rule's walk over
@@ -248,17 +256,11 @@ TEST_F(PostingCrashTest, DISABLED_KilledAfterInsertsWalkedPastTakenNumbersTheNex
 TEST_F(PostingCrashTest, PowerCutWithCommitToDiskRollsBack) {
   BookShape shape;
   shape.entries = 400;
-  shape.prepayments = false;
   MakeBooks(shape);
   const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 25);
   EXPECT_EQ(t.damaged, 0);
-  EXPECT_GE(t.points, 25);
-}
-
-TEST_F(PostingCrashTest, PowerCutWithPrepaymentsRollsBack) {
-  MakeBooks(BookShape{});
-  const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 25);
-  EXPECT_EQ(t.damaged, 0);
+  EXPECT_EQ(t.points, 25);
+  EXPECT_EQ(t.restored + t.committed, t.points);
 }
 
 // An I/O error or a full disk at a sampled call, once or for good: never a success. The
