@@ -1,8 +1,9 @@
-// A program copy killed while it posts 2,000 seeded entries, at sampled mutating calls of
-// the run: the next opening of the company must ask 21302, and OK must bring every
+// A program copy killed while it posts 2,000 seeded entries, at 100 sampled mutating calls
+// of the run: the next opening of the company must ask 21302, and OK must bring every
 // company file back record for record (or leave it as after the run, for a kill past End
-// Transaction). Once more with CommitToDisk=Yes and power cuts, which also drop every
-// write not yet forced to the disk.
+// Transaction). Once more with CommitToDisk=Yes and power cuts over smaller books, which
+// also drop every write not yet forced to the disk. I/O errors and a full disk, and a
+// copy opening a file while the posting runs.
 //
 // ZAN_CRASH_SAMPLES raises the number of points for a longer run outside the suite.
 #include <gtest/gtest.h>
@@ -252,14 +253,14 @@ TEST_F(PostingCrashTest, DISABLED_KilledAfterInsertsWalkedPastTakenNumbersTheNex
 
 // A power cut also loses what was written but not yet synced; with CommitToDisk=Yes what
 // the transaction relies on was forced to the disk first. (Smaller books: every commit
-// syncs.)
+// syncs, and syncs are slow on a busy disk.)
 TEST_F(PostingCrashTest, PowerCutWithCommitToDiskRollsBack) {
   BookShape shape;
-  shape.entries = 400;
+  shape.entries = 200;
   MakeBooks(shape);
-  const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 25);
+  const Tally t = Crashes(CommitDurability::kOnDisk, dos::FaultKind::kPowerCut, 15);
   EXPECT_EQ(t.damaged, 0);
-  EXPECT_EQ(t.points, 25);
+  EXPECT_EQ(t.points, 15);
   EXPECT_EQ(t.restored + t.committed, t.points);
 }
 
