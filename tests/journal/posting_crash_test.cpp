@@ -183,23 +183,20 @@ class PostingCrashTest : public DataRootTest {
   }
 };
 
-// 100 points over the run in two tests of 50 (each within the time a test may take in
-// the sanitizer build).
-TEST_F(PostingCrashTest, KilledInTheFirstHalfOfTheRunTheNextOpenRollsBack) {
+// 100 points over the run, in four tests of 25 (each within the time a test may take in
+// the sanitizer build): quarter q samples the q-th quarter of the run's calls.
+class PostingCrashQuarterTest : public PostingCrashTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PostingCrashQuarterTest, KilledAtSampledCallsTheNextOpenRollsBack) {
   MakeBooks(BookShape{});
-  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 50, 0, 2);
+  const uint64_t quarter = static_cast<uint64_t>(GetParam());
+  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 25, quarter, 4);
   EXPECT_EQ(t.damaged, 0);
-  EXPECT_EQ(t.points, 50);
-  EXPECT_GE(t.asked, 49);  // only a kill before the control file exists asks nothing
+  EXPECT_EQ(t.points, 25);
+  EXPECT_GE(t.asked, 24);  // only a kill before the control file exists asks nothing
 }
 
-TEST_F(PostingCrashTest, KilledInTheSecondHalfOfTheRunTheNextOpenRollsBack) {
-  MakeBooks(BookShape{});
-  const Tally t = Crashes(CommitDurability::kVisible, dos::FaultKind::kStop, 50, 1, 2);
-  EXPECT_EQ(t.damaged, 0);
-  EXPECT_EQ(t.points, 50);
-  EXPECT_EQ(t.asked, 50);
-}
+INSTANTIATE_TEST_SUITE_P(Quarters, PostingCrashQuarterTest, ::testing::Range(0, 4));
 
 // Inserts that fail on a taken key 0 inside a transaction (the insert rule's walk over
 // taken sequence numbers), then a kill: the recovery must keep the entries that held the

@@ -197,7 +197,6 @@ TEST_F(PostingRobotTest, KilledWhilePostingTheNextOpenAsksAndRollsBack) {
   BookShape shape;
   shape.periods = 1;
   shape.entries = 12000;
-  shape.prepayments = false;  // see the crash tests: a known recovery fault
   GeneratedBooks books;
   ASSERT_TRUE(GenerateBooks(shape, &books));
   const CompanyState before = TakeCompanyState();
