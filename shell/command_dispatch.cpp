@@ -14,6 +14,7 @@
 #include "company/vendor.h"
 #include "payroll/employee_maintenance.h"
 #include "journal/journal_entry.h"
+#include "journal/posting.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
@@ -161,7 +162,11 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdPayrollJournal:
       RunJournalEntry(main_window, JournalKind::kPayroll);
       break;
+    case kCmdPostAll:
+      (void)PostAllJournals(main_window);
+      break;
     default:
+      if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);
       break;
   }
   CloseAllDataFiles();
