@@ -1,5 +1,7 @@
 #include "storage/keyed_file_check.h"
 
+#include <vector>
+
 #include "storage/key_routines.h"
 #include "storage/recmgr.h"
 
@@ -23,6 +25,31 @@ uint16_t ReadKeyedFileSpec(const std::string& dos_path, FileSpec* spec) {
   status = RECMGR(kOpStat, block, spec->data(), static_cast<uint16_t>(spec->size()), 0);
   (void)RECMGR(kOpClose, block, nullptr, 0, 0);
   return status;
+}
+
+bool ReadsWhole(const std::string& dos_path, const FileSpec& expected) {
+  PositionBlock block;
+  if (!SetFileName(block, dos_path)) return false;
+  uint8_t identity[2] = {0, 0};
+  if (RECMGR(kOpOpen, block, identity, sizeof identity, kOpenReadOnly) != kStatusSuccess) return false;
+  FileSpec spec{};
+  bool whole = RECMGR(kOpStat, block, spec.data(), static_cast<uint16_t>(spec.size()), 0) == kStatusSuccess;
+  const auto same_field = [&](int offset) {
+    return GetLe16(spec.data() + offset) == GetLe16(expected.data() + offset);
+  };
+  const auto variable = [](const FileSpec& s) { return GetLe16(s.data() + file_spec::kFileFlags) != 0; };
+  whole = whole && same_field(file_spec::kRecordLength) && variable(spec) == variable(expected);
+  const uint32_t count = GetLe32(spec.data() + file_spec::kRecordCount);
+  std::vector<uint8_t> buffer(0xFFFF);
+  uint32_t read = 0;
+  uint16_t status = kStatusSuccess;
+  while (whole && read <= count) {
+    status = RECMGR(kOpStepNext, block, buffer.data(), static_cast<uint16_t>(buffer.size()), 0);
+    if (status != kStatusSuccess) break;
+    ++read;
+  }
+  (void)RECMGR(kOpClose, block, nullptr, 0, 0);
+  return whole && status == kStatusEndOfFile && read == count;
 }
 
 }  // namespace zan
