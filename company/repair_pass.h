@@ -76,7 +76,8 @@ using OfferRecord = std::function<Offered(std::span<const uint8_t> record)>;
 // The records of a copy the record manager cannot read whole (`old_name`), salvaged from
 // its bytes (storage/record_salvage.h) with `spec` as the file's specification when the
 // copy lost its own, and offered to `offer` in physical order. The progress box shows
-// how many were read, salvaged and skipped as damaged (5130); at the end message 5131 or
+// how many were read, salvaged and skipped as damaged (5130, "CHART.OLD: 60 read, 60
+// salvaged, 0 damaged"); at the end message 5131 or
 // 5132 says so and what was lost. Error is set (the damaged copy stays); Cancel in the
 // box or the message sets abort.
 void SalvageFile(RepairPass& pass, const std::string& old_name, const std::string& data_name,

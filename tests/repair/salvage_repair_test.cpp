@@ -259,7 +259,7 @@ TEST_F(DamagedChartTest, TheProgressBoxAndTheEndMessageShowTheCounts) {
   EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kErrors);
   SetMessageBoxPresenter(previous);
 
-  EXPECT_EQ(progress, "Salvaging CHART.OLD: 2 records read, 2 salvaged, 0 skipped as damaged");
+  EXPECT_EQ(progress, "CHART.OLD: 2 read, 2 salvaged, 0 damaged");
   EXPECT_NE(std::find(texts_.begin(), texts_.end(),
                       "CHART.OLD was damaged. 2 records were found in it: 2 are back in CHART.DAT and 0 were "
                       "skipped as damaged. It held 2, so 0 are lost. The damaged copy stays as CHART.OLD."),
