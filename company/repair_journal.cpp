@@ -1,6 +1,8 @@
 // The rebuild of JOURNAL.DAT: every entry gets a new key 0 (the period of its date, the
 // next sequence number of its kind and period) and its supplement in SUPPJRNL.DAT
-// follows it under that key. Supplements without an entry are left behind.
+// follows it under that key. Supplements without an entry are left behind. Either old
+// copy may be salvaged from its bytes when the record manager cannot read it whole:
+// the entries are offered to the same insert, the supplements looked up by old key.
 #include <algorithm>
 #include <array>
 #include <map>
