@@ -172,11 +172,13 @@ class SalvageRepairTest : public CompanyFilesTest {
     }
     // The damaged bytes are kept; the new file is sound.
     const std::string old = stem + ".OLD";
-    if (result == RepairResult::kErrors) EXPECT_EQ(FileBytes(old.c_str()), damaged);
+    if (result == RepairResult::kErrors) {
+      EXPECT_EQ(FileBytes(old.c_str()), damaged);
+    }
     EXPECT_TRUE(pf::CheckPhysicalFile(HostPath(data.c_str()).string()).faults.empty());
     // The user is told how many came back; the message's counts are the file's.
     const std::regex counts("^" + old + " was damaged\\. (\\d+) records were found in it: (\\d+) are back in " +
-                                   data + " and (\\d+) were skipped as damaged\\..*");
+                            data + " and (\\d+) were skipped as damaged\\..*");
     std::smatch m;
     std::string told = "no salvage";
     for (const std::string& text : texts_) {
@@ -188,7 +190,9 @@ class SalvageRepairTest : public CompanyFilesTest {
       EXPECT_GE(salvaged, whole) << text;
       EXPECT_LE(salvaged, total) << text;
       const std::regex lost(".* It held (\\d+), so (\\d+) are lost\\..*");
-      if (std::regex_match(text, m, lost)) EXPECT_EQ(std::stol(m[1]) - salvaged, std::stol(m[2]));
+      if (std::regex_match(text, m, lost)) {
+        EXPECT_EQ(std::stol(m[1]) - salvaged, std::stol(m[2]));
+      }
     }
     RecordProperty(stem + " " + damage.name, std::to_string(whole) + " of " + std::to_string(total) + " whole; " + told);
   }
