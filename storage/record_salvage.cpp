@@ -5,11 +5,13 @@
 #include "storage/record_salvage.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/dos/dos.h"
+#include "storage/key_routines.h"
 #include "storage/page_format.h"
 
 namespace zan {
@@ -123,10 +125,12 @@ class Salvager {
     result.stated_count = U32(*d + kDataCount);
   }
 
-  // Every record position named by an entry of a key index whose descriptor is sound.
-  // The walk is bounded: pages inside the file, depth at most the height, each page once.
+  // Every record position named by an entry of a key index whose descriptor is sound,
+  // with the entry's key. The walk is bounded: pages inside the file, depth at most the
+  // height, each page once.
   void CollectIndexedPositions() {
     for (int k = 0; k < layout_.key_count; ++k) {
+      extract_[k] = MakeKeyExtract(layout_.keys[k]);
       const auto d = Descriptor(static_cast<uint16_t>(kFirstKeyPart + k), kIndexKind);
       if (!d) continue;
       const uint16_t key_length = U16(*d + kIdxKeyLength);
@@ -136,21 +140,44 @@ class Salvager {
         continue;
       }
       std::unordered_set<uint32_t> seen;
-      WalkIndex(U32(*d + kIdxRoot), 1, height, key_length, NodeCapacity(key_length), seen);
+      WalkIndex(k, U32(*d + kIdxRoot), 1, height, key_length, NodeCapacity(key_length), seen);
     }
   }
 
-  void WalkIndex(uint32_t page, uint16_t depth, uint16_t height, uint16_t key_length,
+  void WalkIndex(int key, uint32_t page, uint16_t depth, uint16_t height, uint16_t key_length,
                  uint16_t capacity, std::unordered_set<uint32_t>& seen) {
     if (page < kHeader || !Has(page, kPageSize) || !seen.insert(page).second) return;
     const uint16_t n = U16(page);
     if (n > capacity) return;
-    for (uint32_t e = 0; e < n; ++e) indexed_.insert(U32(page + RecordOffset(e, key_length)));
+    for (uint32_t e = 0; e < n; ++e) {
+      const uint8_t* entry_key = bytes_.data() + page + KeyOffset(e, key_length);
+      indexed_.emplace(U32(page + RecordOffset(e, key_length)),
+                       IndexedKey{key, std::vector<uint8_t>(entry_key, entry_key + key_length)});
+    }
     if (depth >= height) return;
     for (uint32_t i = 0; i <= n; ++i) {
-      WalkIndex(U32(page + ChildOffset(i, key_length)), static_cast<uint16_t>(depth + 1), height,
-                key_length, capacity, seen);
+      WalkIndex(key, U32(page + ChildOffset(i, key_length)), static_cast<uint16_t>(depth + 1),
+                height, key_length, capacity, seen);
     }
+  }
+
+  // Whether an index entry names the block at `p` under the key its data gives: a
+  // position alone could be a damaged entry pointing anywhere.
+  bool IndexVouches(uint32_t p, const Block& b) const {
+    const auto [begin, end] = indexed_.equal_range(p);
+    for (auto it = begin; it != end; ++it) {
+      const KeyDefinition& key = layout_.keys[it->second.key];
+      bool inside = true;
+      for (int s = 0; s < key.segment_count; ++s) {
+        inside = inside && key.segments[s].position >= 1 &&
+                 key.segments[s].position - 1u + key.segments[s].length <= b.length;
+      }
+      if (!inside) continue;
+      std::vector<uint8_t> built(key.length);
+      extract_[it->second.key](bytes_.data() + p + kRecData, static_cast<uint16_t>(b.length), built.data());
+      if (built == it->second.bytes) return true;
+    }
+    return false;
   }
 
   // The block at record position `p`, when one fits inside the file there.
@@ -203,13 +230,14 @@ class Salvager {
       if (p == spec_position_ || confirmed_.count(p)) return;
       const std::optional<Block> b = BlockAt(p);
       if (!b) return;
-      if (by_index || (p == first_ && b->previous == 0) || (p == last_ && b->next == 0)) {
+      if ((by_index && IndexVouches(p, *b)) || (p == first_ && b->previous == 0) ||
+          (p == last_ && b->next == 0)) {
         Confirm(p, *b);
       }
     };
     if (first_ != 0) named(first_, false);
     if (last_ != 0) named(last_, false);
-    for (uint32_t p : indexed_) named(p, true);
+    for (const auto& entry : indexed_) named(entry.first, true);
   }
 
   uint64_t BlockStart(uint32_t p) const { return variable_ ? p - 2 : p; }
@@ -225,7 +253,7 @@ class Salvager {
     auto strength = [this](uint32_t p) {
       const Block& b = confirmed_.at(p);
       int s = LinksBack(p, b) ? 2 : 0;
-      if (indexed_.count(p)) ++s;
+      if (IndexVouches(p, b)) ++s;
       return s;
     };
     std::vector<uint32_t> kept;
@@ -296,7 +324,12 @@ class Salvager {
   uint32_t spec_position_ = 0;
   uint32_t first_ = 0;
   uint32_t last_ = 0;
-  std::unordered_set<uint32_t> indexed_;
+  struct IndexedKey {
+    int key;
+    std::vector<uint8_t> bytes;
+  };
+  std::array<pf::KeyExtract, kMaxKeys> extract_{};
+  std::unordered_multimap<uint32_t, IndexedKey> indexed_;
   std::unordered_map<uint32_t, Block> shaped_;
   std::unordered_map<uint32_t, Block> confirmed_;
 };

@@ -15,7 +15,7 @@
 //      names it, or its previous names a block whose next names it;
 //   2. the sound descriptor of the data part names it as the first record (and its
 //      previous is 0) or as the last (and its next is 0);
-//   3. an entry of a sound key index (parts 4..8) names it.
+//   3. an entry of a sound key index (parts 4..8) names it, under the key its data gives.
 // One damaged link, page or header therefore never hides a whole record. A block is
 // "plausible" when its data fits the specification: the record length (fixed files)
 // or the bounds (variable files), every key segment inside the record, zero-terminated
