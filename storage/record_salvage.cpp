@@ -122,7 +122,10 @@ class Salvager {
     if (stored_length != (variable_ ? 0 : layout_.record_length)) return;
     first_ = U32(*d + kDataFirst);
     last_ = U32(*d + kDataLast);
-    result.stated_count = U32(*d + kDataCount);
+    // A count the file's size cannot hold is damage too, not a count.
+    const uint64_t smallest = layout_.record_length + (variable_ ? kVariableOverhead : kFixedOverhead);
+    const uint32_t count = U32(*d + kDataCount);
+    if (count <= bytes_.size() / smallest) result.stated_count = count;
   }
 
   // Every record position named by an entry of a key index whose descriptor is sound,

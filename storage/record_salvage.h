@@ -45,7 +45,8 @@ struct SalvageResult {
   FileSpec spec{};                       // the specification the records were judged by
   bool have_spec = false;                // false: neither the file nor the caller had one
   bool spec_from_file = false;
-  std::optional<uint32_t> stated_count;  // the data part's record count, when sound
+  std::optional<uint32_t> stated_count;  // the data part's record count, when sound and
+                                         // no more than the file's size can hold
   std::vector<SalvagedRecord> records;   // in physical order
   [[nodiscard]] long plausible_count() const;
 };

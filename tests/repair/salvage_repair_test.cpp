@@ -355,6 +355,25 @@ TEST_F(DamagedChartTest, AForeignFileNamedLikeTheChartIsKeptAndNothingOfItIsTake
   }
 }
 
+// The chain runs in a ring and the count is more than the file could hold: neither the
+// record manager's read nor the salvage follows the ring for ever, each record comes
+// back once and the count is not believed.
+TEST_F(DamagedChartTest, AChainInARingWithAnImpossibleCountGivesEachRecordOnce) {
+  for (const char* number : {"1000", "2000", "3000"}) Insert("CHART.DAT", Record(kChartRecordSize, 0, number));
+  Bytes bytes = FileBytes("CHART.DAT");
+  const uint32_t first = Get32(bytes.data() + DescriptorOffset(3) + kDataFirst);
+  const uint32_t last = Get32(bytes.data() + DescriptorOffset(3) + kDataLast);
+  Put32(bytes.data() + last + kRecNext, first);
+  Put32(bytes.data() + DescriptorOffset(3) + kDataCount, 0xFFFFFFF0);
+  Write("CHART.DAT", bytes);
+
+  EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kErrors);
+
+  EXPECT_EQ(Accounts(), (std::vector<std::string>{"1000", "2000", "3000"}));
+  EXPECT_EQ(texts_.at(0), "CHART.OLD was damaged. 3 records were found in it: 3 are back in CHART.DAT and 0 were "
+                          "skipped as damaged. How many it held cannot be told. The damaged copy stays as CHART.OLD.");
+}
+
 // The disk fills while salvaged records go in: the new file stays sound with what it
 // took, the damaged bytes stay in CHART.OLD, and the user hears of both (the disk-full
 // message, answered Cancel, then 5104). The failing write is searched back from the end
