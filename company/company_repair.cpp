@@ -9,6 +9,7 @@
 
 #include "company/chart_records.h"
 #include "company/company.h"
+#include "company/company_file_specs.h"
 #include "company/general_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
@@ -20,6 +21,7 @@
 #include "platform/dos/dos.h"
 #include "platform/win/dialog.h"
 #include "statements/glrptgen.h"
+#include "storage/keyed_file_check.h"
 #include "storage/pre_image.h"
 #include "storage/recmgr_status.h"
 #include "ui/progress.h"
@@ -30,6 +32,7 @@ namespace repair {
 
 namespace {
 constexpr int kProgressTextItem = 5;  // the progress box's line above its scale
+constexpr int kKeptCopies = 99;       // NAME.O01 .. NAME.O99
 }  // namespace
 
 FileNames NamesOf(std::string_view stem) {
@@ -59,25 +62,68 @@ bool InUseElsewhere(const std::string& data_name, RepairPass& pass) {
   return true;
 }
 
-void MoveToOld(const FileNames& names) {
+namespace {
+
+// "CHART.O01" for `old_name` "CHART.OLD" and number 1.
+std::string numbered_copy(std::string_view old_name, int number) {
+  std::string name(old_name.substr(0, old_name.size() - 2));
+  name += static_cast<char>('0' + number / 10);
+  name += static_cast<char>('0' + number % 10);
+  return name;
+}
+
+// 5133: the file stays as it is; the user is told which copies fill every name.
+void report_no_free_copy(const FileNames& names, RepairPass& pass) {
+  pass.error = true;
+  std::string text = LoadText(Msg(5133));
+  PutText(text, names.data);
+  PutText(text, names.old);
+  PutText(text, numbered_copy(names.old, 1));
+  PutText(text, numbered_copy(names.old, kKeptCopies));
+  if (ShowMessage(std::string_view(text), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
+    pass.abort = true;
+  }
+}
+
+}  // namespace
+
+bool MoveToOld(const FileNames& names, RepairPass& pass) {
   // NAME.PRE still holding pre-images means an operation on NAME.DAT was cut short: they
   // are put back first, as any open of the file would, so that the copy read is whole.
   (void)pf::RestorePreImages(names.data);
   DeleteIfPresent(names.pre);
-  if (!dos::FileExists(names.data)) return;  // an .OLD left behind is the only copy
-  DeleteIfPresent(names.old);
+  if (!dos::FileExists(names.data)) return true;  // an .OLD left behind is the only copy
+  if (dos::FileExists(names.old)) {
+    int number = 1;
+    while (number <= kKeptCopies && dos::FileExists(numbered_copy(names.old, number))) ++number;
+    if (number > kKeptCopies || dos::Failed(dos::Rename(names.old, numbered_copy(names.old, number)))) {
+      report_no_free_copy(names, pass);
+      return false;
+    }
+  }
+  // A rename that fails leaves NAME.DAT where it is: the creator then refuses to make a
+  // new one over it and the old copy is not found (5101); nothing is lost.
   (void)dos::Rename(names.data, names.old);
+  return true;
 }
 
 void ShowReindexing(RepairPass& pass, uint32_t count, std::string_view data_name) {
   std::string text = LoadText(Msg(5100));
   PutNumber(text, static_cast<long>(count));
   PutText(text, data_name);
+  OpenFileProgress(pass, static_cast<long>(count), text);
+}
+
+void OpenFileProgress(RepairPass& pass, long count, const std::string& text) {
   // A box per file, so that its bar runs from 0% to 100% over this file's records. The
   // box is titled by the operation ("Repair"); the line above the bar names the file.
   if (pass.box != 0) CloseProgressBox(pass.box);
-  pass.box = OpenProgressBox(pass.owner, LoadText(Msg(1807)), static_cast<long>(count),
-                             CancelAllowed::kYes, ProgressKind::kProgress);
+  pass.box = OpenProgressBox(pass.owner, LoadText(Msg(1807)), count, CancelAllowed::kYes,
+                             ProgressKind::kProgress);
+  SetProgressText(pass, text);
+}
+
+void SetProgressText(RepairPass& pass, const std::string& text) {
   if (pass.box != 0) SetDlgItemText(pass.box, kProgressTextItem, text.c_str());
 }
 
@@ -154,21 +200,38 @@ constexpr std::array<FileRebuild, 10> kFileRebuilds{{
     {"SUPPJRNL", supplement::kRecordLength, 0, CreateSupplementFile},
 }};
 
-// Every record of the old copy, in physical order, into the new file; a failed insert or
-// read is reported with the record's number and ends the file.
+// One record into the new file, its key's outer blanks marked.
+repair::Offered insert_record(const FileRebuild& file, FileHandle new_file,
+                              std::span<const uint8_t> record, std::vector<uint8_t>& buffer) {
+  if (record.size() != file.record_size) return repair::Offered::kRefused;
+  std::copy(record.begin(), record.end(), buffer.begin());
+  if (file.key_capacity > 0) ReplaceKeyBlanks(buffer.data(), file.key_capacity);
+  if (DbInsert(new_file, std::span<const uint8_t>(buffer.data(), file.record_size))) {
+    return repair::Offered::kInserted;
+  }
+  return DbLastStatus(new_file) == kStatusDuplicateKey ? repair::Offered::kRefused
+                                                       : repair::Offered::kStop;
+}
+
+// Every record of the old copy, in physical order, into the new file. A record the new
+// file refuses is reported with its number (5104) and skipped, so that the records after
+// it still reach the books; Cancel stops the pass. A new file that takes no more, or a
+// failed read, is reported and ends the file.
 void copy_records(const FileRebuild& file, const repair::FileNames& names, FileHandle old_file,
                   FileHandle new_file, RepairPass& pass) {
   const uint32_t count = DbRecordCount(old_file);
   std::vector<uint8_t> buffer(repair::kReadBufferSize);
+  std::vector<uint8_t> record(repair::kReadBufferSize);
   long read = 0;
   for (;;) {
     std::fill(buffer.begin(), buffer.end(), uint8_t{0});
     if (!DbStep(old_file, buffer)) break;
     ++read;
-    if (file.key_capacity > 0) ReplaceKeyBlanks(buffer.data(), file.key_capacity);
-    if (!DbInsert(new_file, std::span<const uint8_t>(buffer.data(), file.record_size))) {
+    const repair::Offered offered =
+        insert_record(file, new_file, std::span<const uint8_t>(buffer.data(), file.record_size), record);
+    if (offered != repair::Offered::kInserted) {
       repair::ReportRecordFailure(pass, Msg(5104), read, static_cast<long>(count), names.data);
-      return;
+      if (offered == repair::Offered::kStop || pass.abort) return;
     }
     if (!repair::AdvanceRepair(pass)) return;
   }
@@ -177,11 +240,31 @@ void copy_records(const FileRebuild& file, const repair::FileNames& names, FileH
   }
 }
 
+// The old copy cannot be read whole through the record manager: its records are
+// salvaged from its bytes, judged by the creator's specification where it lost its own.
+void salvage_records(const FileRebuild& file, const repair::FileNames& names, RepairPass& pass) {
+  FileHandle new_file = kNoFileHandle;
+  if (!DbOpen(&new_file, names.data, OpenMode::kExclusive)) {
+    repair::ReportOpenFailure(pass, Msg(5102), names.data);
+    return;
+  }
+  std::vector<uint8_t> buffer(repair::kReadBufferSize);
+  repair::SalvageFile(pass, names.old, names.data, *CompanyFileSpecOf(file.stem),
+                      [&](std::span<const uint8_t> record) {
+                        return insert_record(file, new_file, record, buffer);
+                      });
+  DbClose(&new_file);
+}
+
 void rebuild_file(const FileRebuild& file, const repair::FileNames& names, RepairPass& pass) {
   if (repair::InUseElsewhere(names.data, pass)) return;
-  repair::MoveToOld(names);
+  if (!repair::MoveToOld(names, pass)) return;
   (void)file.create();
 
+  if (dos::FileExists(names.old) && !ReadsWhole(names.old, *CompanyFileSpecOf(file.stem))) {
+    salvage_records(file, names, pass);
+    return;
+  }
   FileHandle old_file = kNoFileHandle;
   if (!DbOpen(&old_file, names.old, OpenMode::kReadOnly)) {
     repair::ReportOpenFailure(pass, Msg(5101), names.old);

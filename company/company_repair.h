@@ -5,10 +5,18 @@
 //   GENERAL, CHART, CUSTOMER, VENDOR, LINEITEM, REPORT, EMPLOYEE, TAXTABLE, COMPANY,
 //   SUPPJRNL, JOURNAL (JOURNAL brings its supplements along into a new SUPPJRNL.DAT).
 // For one file NAME.DAT:
-//   1. NAME.PRE is deleted; NAME.DAT is renamed to NAME.OLD (an older NAME.OLD deleted).
+//   1. NAME.PRE is deleted; NAME.DAT is renamed to NAME.OLD. An NAME.OLD already there
+//      (kept by an earlier repair that went wrong, perhaps the only copy of a damaged
+//      original) is never deleted: it becomes the first free NAME.O01 .. NAME.O99, and
+//      with all of those taken the file is not rebuilt (message 5133).
 //   2. An empty NAME.DAT is made with the file's own file specification.
 //   3. NAME.OLD is read in physical order and every record is inserted into NAME.DAT,
-//      account, party and item numbers with their outer blanks turned into "!".
+//      account, party and item numbers with their outer blanks turned into "!". A record
+//      the new file refuses (a duplicate key) is reported and skipped.
+//      When the record manager cannot open NAME.OLD or read it whole (storage/
+//      keyed_file_check.h ReadsWhole), its records are salvaged from its bytes instead
+//      (storage/record_salvage.h) and the counts found, salvaged and skipped as damaged
+//      are shown in the progress box and at the end (5130, 5131, 5132); NAME.OLD stays.
 //   4. NAME.OLD is deleted only when the whole pass has gone well so far.
 // Before the first file, a run interrupted in this directory (DONOTUSE.TRN) is rolled
 // back; a file another program copy has open stops the pass before it is moved; a

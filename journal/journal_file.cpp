@@ -19,7 +19,9 @@ void put_segment(FileSpec& spec, int index, uint16_t position, uint16_t length,
   s[segment_spec::kExtendedType] = extended_type;
 }
 
-FileSpec journal_spec() {
+}  // namespace
+
+FileSpec JournalFileSpec() {
   FileSpec spec{};
   PutLe16(spec.data() + file_spec::kRecordLength, kJournalMinimumLength);
   PutLe16(spec.data() + file_spec::kPageSize, kJournalPageSize);
@@ -35,7 +37,7 @@ FileSpec journal_spec() {
   return spec;
 }
 
-FileSpec supplement_spec() {
+FileSpec SupplementFileSpec() {
   FileSpec spec{};
   PutLe16(spec.data() + file_spec::kRecordLength, supplement::kRecordLength);
   PutLe16(spec.data() + file_spec::kPageSize, supplement::kPageSize);
@@ -44,6 +46,8 @@ FileSpec supplement_spec() {
   return spec;
 }
 
+namespace {
+
 std::span<const uint8_t> stored(const JournalEntry& entry) {
   return std::span<const uint8_t>(entry.bytes.data(), static_cast<size_t>(StoredLength(entry)));
 }
@@ -51,13 +55,13 @@ std::span<const uint8_t> stored(const JournalEntry& entry) {
 }  // namespace
 
 bool CreateJournalFile() {
-  if (DbCreate(kJournalFileName, journal_spec())) return true;
+  if (DbCreate(kJournalFileName, JournalFileSpec())) return true;
   ShowMessage(Msg(2400));
   return false;
 }
 
 bool CreateSupplementFile() {
-  if (DbCreate(kSupplementFileName, supplement_spec())) return true;
+  if (DbCreate(kSupplementFileName, SupplementFileSpec())) return true;
   ShowMessage(Msg(2408));
   return false;
 }

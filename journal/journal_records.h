@@ -275,6 +275,9 @@ struct JournalSupplement {
 // full 3736 for 100 lines (or a damaged count above 100).
 [[nodiscard]] int StoredLength(const JournalEntry& entry);
 
+// The file specifications of JOURNAL.DAT and SUPPJRNL.DAT.
+[[nodiscard]] FileSpec JournalFileSpec();
+[[nodiscard]] FileSpec SupplementFileSpec();
 // Create JOURNAL.DAT / SUPPJRNL.DAT in the current directory; a failure shows 2400 / 2408
 // after the data-access layer's own message.
 [[nodiscard]] bool CreateJournalFile();

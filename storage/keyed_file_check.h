@@ -17,4 +17,12 @@ pf::CompareProvider KeyedFileCompares(const FileSpec& spec);
 // through RECMGR); answers the status of the open or the stat.
 [[nodiscard]] uint16_t ReadKeyedFileSpec(const std::string& dos_path, FileSpec* spec);
 
+// Whether the keyed file at `dos_path` can be read whole through RECMGR: it opens
+// read-only, its specification has `expected`'s record length and kind (fixed or
+// variable), and its physical chain steps from the first record to the end with as many
+// records as Stat counts, never more. A file that fails any of this is damaged (or no
+// copy of such a file) and is to be salvaged from its bytes. Shows no message of the
+// data-access layer: it is called on files known to be in trouble.
+[[nodiscard]] bool ReadsWhole(const std::string& dos_path, const FileSpec& expected);
+
 }  // namespace zan

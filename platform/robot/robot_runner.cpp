@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -298,9 +300,30 @@ Outcome expect(const Step& step) {
 
 void touch(const std::string& path) { std::ofstream(path, std::ios::app).flush(); }
 
+// zero DOS-PATH OFFSET COUNT: COUNT bytes of the file from OFFSET become zero bytes, as a
+// torn write or a bad sector leaves them (the file is not made longer).
+void zero_bytes(const Step& step) {
+  std::string host;
+  if (dos::ToHostPath(step.args[0], &host) != dos::DosError::kOk) fail_now(step, "no such file");
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(host, error);
+  const uintmax_t offset = std::strtoull(step.args[1].c_str(), nullptr, 10);
+  const uintmax_t count = std::strtoull(step.args[2].c_str(), nullptr, 10);
+  if (error || offset > size) fail_now(step, "cannot zero bytes of " + step.args[0]);
+  std::fstream file(host, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  const std::string zeros(static_cast<size_t>(std::min(count, size - offset)), '\0');
+  file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  if (!file) fail_now(step, "cannot zero bytes of " + step.args[0]);
+}
+
 // The script's own changes to the data, in DOS paths like the program's: removing a file
 // or copying one (a damaged or missing file set up the way a user might meet it).
 void change_file(const Step& step) {
+  if (step.verb == "zero") {
+    zero_bytes(step);
+    return;
+  }
   if (step.verb == "delete") {
     if (dos::Delete(step.args[0]) != dos::DosError::kOk) fail_now(step, "cannot delete " + step.args[0]);
     return;
@@ -427,7 +450,7 @@ Outcome run_step(const Step& step) {
     touch(step.args[0]);
     return Outcome::kContinue;
   }
-  if (v == "delete" || v == "copy") {
+  if (v == "delete" || v == "copy" || v == "zero") {
     change_file(step);
     return Outcome::kContinue;
   }

@@ -13,6 +13,7 @@
 //                                (report windows and offered documents: robot_pages.h)
 //   dump   snapshot FILE.png [desktop]   touch PATH   waitfor PATH [SECONDS]   sleep MS
 //   delete DOS-PATH              copy DOS-FROM DOS-TO   (a test's own changes to the data)
+//   zero DOS-PATH OFFSET COUNT   (COUNT bytes from OFFSET made zero: a test's own damage)
 //   await box TEXT [SECONDS]     (lets the program run until a message box with TEXT shows,
 //                                 for what comes from outside the script: a signal, a peer)
 //   include FILE                 (the steps of FILE, a path from the script's folder, in

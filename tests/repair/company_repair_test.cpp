@@ -120,7 +120,7 @@ TEST_F(RepairTest, JournalEntriesTakeThePeriodOfTheirDateAndTheirSupplementsFoll
   EXPECT_EQ(Hex(moved.bytes.data(), 6), Hex(entries[2].bytes.data(), 6));  // the "  77" invoice
 }
 
-TEST_F(RepairTest, AFileThatCannotBeReopenedLeavesItsOldCopy) {
+TEST_F(RepairTest, AFileThatCannotBeReopenedIsSalvagedAndLeavesItsOldCopy) {
   Insert("CHART.DAT", Record(kChartRecordSize, 0, "1000"));
   {
     std::ofstream damaged(HostPath("CHART.DAT"), std::ios::binary | std::ios::trunc);
@@ -130,7 +130,7 @@ TEST_F(RepairTest, AFileThatCannotBeReopenedLeavesItsOldCopy) {
 
   EXPECT_EQ(RebuildCompanyFiles(0), RepairResult::kErrors);
 
-  EXPECT_NE(std::find(texts_.begin(), texts_.end(), "Could not open old CHART.OLD."), texts_.end());
+  EXPECT_EQ(texts_.at(0).rfind("CHART.OLD was damaged. 0 records were found in it", 0), 0u);
   EXPECT_EQ(FileBytes("CHART.OLD"), damaged_bytes);
   EXPECT_TRUE(Records("CHART.DAT", kChartRecordSize).empty());  // made anew, empty
   // The pass went on; after the error no copy is thrown away.
@@ -140,7 +140,8 @@ TEST_F(RepairTest, AFileThatCannotBeReopenedLeavesItsOldCopy) {
 }
 
 // Two chart accounts that become one key once their blanks are marked: the second
-// insert fails with 5104, answered OK (the pass goes on) or Cancel (it stops there).
+// insert fails with 5104, answered OK (the record is skipped and the pass goes on) or
+// Cancel (it stops there).
 TEST_F(RepairTest, AnInsertFailureAsksWhetherToGoOn) {
   struct Case {
     int answer;

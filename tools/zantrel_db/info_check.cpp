@@ -6,6 +6,7 @@
 #include "storage/page_check.h"
 #include "storage/page_format.h"
 #include "tools/zantrel_db/commands.h"
+#include "tools/zantrel_db/salvage_command.h"
 
 namespace zan::db {
 namespace {
@@ -68,7 +69,10 @@ int InfoCommand(const std::string& host_path, std::FILE* out) {
 int CheckCommand(const std::string& host_path, std::FILE* out) {
   pf::CheckResult r = pf::CheckPhysicalFile(host_path, ComparesFor(host_path));
   for (const std::string& fault : r.faults) std::fprintf(out, "%s\n", fault.c_str());
-  if (!r.readable || !r.faults.empty()) return 1;
+  if (!r.readable || !r.faults.empty()) {
+    PrintSalvageableRecords(host_path, out);
+    return 1;
+  }
   std::fprintf(out, "%s: sound\n", host_path.c_str());
   return 0;
 }

@@ -1,10 +1,11 @@
 // zantrel-db: looking after company data files from the command line.
 //
 //   zantrel-db info FILE    header, parts, record and key lengths, heights, counts
-//   zantrel-db check FILE   every structural invariant; exit 0 when sound, else 1 and one
-//                           line per fault
+//   zantrel-db check FILE   every structural invariant; exit 0 when sound, else 1, one
+//                           line per fault and the records salvage would take
 //   zantrel-db dump FILE [--key N | --physical]   a keyed file as portable text
 //   zantrel-db load FILE    recreates a keyed file from that text (standard input)
+//   zantrel-db salvage OLD NEW   the records of a damaged file OLD into a new file NEW
 //   zantrel-db call [--answer BUTTON] < script    record manager calls from a script
 // FILE is a host path. Exit code 2 means the command line was not understood.
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "tools/zantrel_db/call_command.h"
 #include "tools/zantrel_db/commands.h"
 #include "tools/zantrel_db/dump_command.h"
+#include "tools/zantrel_db/salvage_command.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ void Usage() {
                "       zantrel-db check FILE\n"
                "       zantrel-db dump FILE [--key N | --physical]\n"
                "       zantrel-db load FILE\n"
+               "       zantrel-db salvage OLD NEW\n"
                "       zantrel-db call [--answer OK|Cancel|Yes|No|Retry] < script\n");
 }
 
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   if (command == "call") return zan::db::RunCallCommand(argc - 2, argv + 2);
   if (command == "dump") return zan::db::RunDumpCommand(argc - 2, argv + 2);
   if (command == "load") return zan::db::RunLoadCommand(argc - 2, argv + 2);
+  if (command == "salvage") return zan::db::RunSalvageCommand(argc - 2, argv + 2);
   if (argc != 3) {
     Usage();
     return 2;
