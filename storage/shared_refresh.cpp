@@ -10,6 +10,10 @@ namespace {
 // Reads bytes of the header (which the record reads of page_io do not reach). A failed
 // read is fatal like every failed read of the layer; a short one leaves the fields.
 FileError ReadHeaderBytes(FileControl& f, uint32_t position, uint8_t* out, size_t length) {
+  if (size_t{position} + length <= f.disk_header.size()) {
+    std::copy_n(f.disk_header.data() + position, length, out);
+    return FileError::kNone;
+  }
   size_t got = 0;
   dos::DosError e = dos::ReadAt(f.dos, position, out, length, &got);
   if (dos::Failed(e)) FatalIoError(e, IoDirection::kRead);

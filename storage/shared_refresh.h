@@ -3,6 +3,8 @@
 // A file opened shared keeps its header and part fields in memory only while it holds
 // their lock. On the first hold the fields are read again from the disk, where the last
 // holder in any copy wrote them; on the last release they are written back (page_lock).
+// They are read through the file's view of its header (dos::FileView), which shows every
+// copy's write-backs at once: re-reading costs no call to the host.
 //
 // | Item        | Fields re-read                          | Bytes                 |
 // |-------------|-----------------------------------------|-----------------------|
