@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -15,6 +14,7 @@ namespace {
 // 8,192 pages of 1 KiB: every index page of a file of some 100,000 records stays in
 // memory, and the memory used stays the same however large the files grow.
 constexpr size_t kCacheEntries = 8192;
+constexpr uint32_t kNoEntry = ~uint32_t{0};
 
 // A cached page is valid while it was stored after the last drop of its file and of its
 // part: a drop only records the clock (FileControl::pages_dropped_at), so it costs the
@@ -25,12 +25,17 @@ struct CacheEntry {
   uint32_t position = 0;
   uint64_t stored = 0;      // the clock when the bytes were stored
   bool referenced = false;  // used since the hand last passed (second-chance reuse)
+  uint32_t next = kNoEntry;  // the next entry of the same bucket
   std::unique_ptr<uint8_t[]> buffer;
 };
 
+// Entries are found through buckets chained through the entries: at most one entry per
+// (file, position), in the bucket of its hash.
+constexpr size_t kBuckets = 2 * kCacheEntries;
+
 struct PageCache {
   std::vector<CacheEntry> entries = std::vector<CacheEntry>(kCacheEntries);
-  std::unordered_map<uint64_t, uint32_t> slots;  // (file, position) -> entry, one per page
+  std::vector<uint32_t> buckets = std::vector<uint32_t>(kBuckets, kNoEntry);
   size_t hand = 0;
 };
 
@@ -44,7 +49,22 @@ PageCache& cache() {
   return c;
 }
 
-uint64_t KeyOf(uint16_t file, uint32_t position) { return uint64_t{file} << 32 | position; }
+uint32_t& BucketOf(uint16_t file, uint32_t position) {
+  const uint64_t key = (uint64_t{file} << 32 | position) * 0x9E3779B97F4A7C15ull;
+  return cache().buckets[(key >> 40) % kBuckets];
+}
+
+void Unlink(CacheEntry& e) {
+  PageCache& c = cache();
+  const uint32_t self = static_cast<uint32_t>(&e - c.entries.data());
+  for (uint32_t* link = &BucketOf(e.file, e.position); *link != kNoEntry; link = &c.entries[*link].next) {
+    if (*link == self) {
+      *link = e.next;
+      break;
+    }
+  }
+  e.next = kNoEntry;
+}
 
 bool Valid(const FileControl& f, const CacheEntry& e) {
   return e.file == f.handle.value && e.stored > f.pages_dropped_at &&
@@ -54,8 +74,11 @@ bool Valid(const FileControl& f, const CacheEntry& e) {
 // The entry holding the page, valid or not (a stale entry is reused for the same page).
 CacheEntry* Slot(uint16_t file, uint32_t position) {
   PageCache& c = cache();
-  auto it = c.slots.find(KeyOf(file, position));
-  return it == c.slots.end() ? nullptr : &c.entries[it->second];
+  for (uint32_t i = BucketOf(file, position); i != kNoEntry; i = c.entries[i].next) {
+    CacheEntry& e = c.entries[i];
+    if (e.file == file && e.position == position) return &e;
+  }
+  return nullptr;
 }
 
 CacheEntry* Lookup(const FileControl& f, uint32_t position) {
@@ -69,7 +92,7 @@ CacheEntry& Victim() {
     CacheEntry& e = c.entries[c.hand];
     c.hand = (c.hand + 1) % c.entries.size();
     if (e.file == 0 || !e.referenced) {
-      if (e.file != 0) c.slots.erase(KeyOf(e.file, e.position));
+      if (e.file != 0) Unlink(e);
       e.file = 0;
       return e;
     }
@@ -84,7 +107,9 @@ void Store(FileControl& f, uint16_t part, uint32_t position, const uint8_t* page
     e = &Victim();
     if (!e->buffer) e->buffer.reset(new (std::nothrow) uint8_t[format::kPageSize]);
     if (!e->buffer) return;  // no memory: pages are simply read from disk
-    c.slots[KeyOf(f.handle.value, position)] = static_cast<uint32_t>(e - c.entries.data());
+    uint32_t& bucket = BucketOf(f.handle.value, position);
+    e->next = bucket;
+    bucket = static_cast<uint32_t>(e - c.entries.data());
   }
   e->file = f.handle.value;
   e->part = part;
