@@ -111,30 +111,30 @@ PositionBlock& customer_file() {
   return block;
 }
 
-void open_customer(int mode) {
-  PositionBlock& block = customer_file();
+void open_file(PositionBlock& block, int mode) {
   if (block.file != pf::kNoFile) (void)RECMGR(kOpClose, block, nullptr, 0, 0);
   uint8_t identity[2] = {1, 0};
   if (RECMGR(kOpOpen, block, identity, 2, static_cast<int16_t>(mode)) != 0) std::abort();
 }
+void open_customer(int mode) { open_file(customer_file(), mode); }
 
 void check(uint16_t status, benchmark::State& state, const char* what) {
   if (status != kStatusSuccess) state.SkipWithError((std::string(what) + " status " + std::to_string(status)).c_str());
 }
 
-void BM_Recmgr_Insert(benchmark::State& state) {
+// Makes the file anew, opens it in `mode` and inserts every record.
+void insert_all(benchmark::State& state, PositionBlock& block, const char* name, int mode) {
   Workload& w = work();
   std::vector<uint8_t> record;
   for (auto _ : state) {
     state.PauseTiming();
-    PositionBlock& block = customer_file();
     if (block.file != pf::kNoFile) (void)RECMGR(kOpClose, block, nullptr, 0, 0);
-    std::filesystem::remove(w.folder / "CUSTOMER.DAT");
+    std::filesystem::remove(w.folder / name);
     std::string error;
-    if (!SetFileName(block, "C:\\CUSTOMER.DAT")) std::abort();
+    if (!SetFileName(block, std::string("C:\\") + name)) std::abort();
     block.spec = *ParseFileSpecText(kSpec, &error);
     check(RECMGR(kOpCreate, block, nullptr, 0, 0), state, "create");
-    open_customer(0);
+    open_file(block, mode);
     state.ResumeTiming();
     for (size_t i = 0; i < w.n; ++i) {
       w.record(i, &record);
@@ -142,6 +142,14 @@ void BM_Recmgr_Insert(benchmark::State& state) {
     }
   }
   finish(state);
+}
+
+void BM_Recmgr_Insert(benchmark::State& state) { insert_all(state, customer_file(), "CUSTOMER.DAT", 0); }
+// Not shared: what the shared locking and write-backs add to each insert.
+void BM_Recmgr_InsertExclusive(benchmark::State& state) {
+  PositionBlock block;
+  insert_all(state, block, "EXCLUSIV.DAT", kOpenExclusive);
+  (void)RECMGR(kOpClose, block, nullptr, 0, 0);
 }
 
 void put_number(std::vector<uint8_t>& buffer, size_t i) {
@@ -385,6 +393,7 @@ void BM_Sqlite_Delete(benchmark::State& state, Variant v) {
 #define ZAN_PASS(name) BENCHMARK(name)->Iterations(1)->Unit(benchmark::kMillisecond)
 #define ZAN_SQLITE_PASS(name, variant) \
   BENCHMARK_CAPTURE(name, variant, variant)->Iterations(1)->Unit(benchmark::kMillisecond)
+ZAN_PASS(BM_Recmgr_InsertExclusive);
 ZAN_PASS(BM_Recmgr_Insert);
 ZAN_PASS(BM_Recmgr_GetEqual);
 ZAN_PASS(BM_Recmgr_WalkNumberNext);
