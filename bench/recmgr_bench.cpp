@@ -145,7 +145,8 @@ void insert_all(benchmark::State& state, PositionBlock& block, const char* name,
 }
 
 void BM_Recmgr_Insert(benchmark::State& state) { insert_all(state, customer_file(), "CUSTOMER.DAT", 0); }
-// Not shared: what the shared locking and write-backs add to each insert.
+// Exclusive: no lock calls, but every operation is made atomic on the disk through its
+// pre-images (storage/pre_image.h), which a shared open does not do.
 void BM_Recmgr_InsertExclusive(benchmark::State& state) {
   PositionBlock block;
   insert_all(state, block, "EXCLUSIV.DAT", kOpenExclusive);

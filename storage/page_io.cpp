@@ -190,12 +190,17 @@ void DropPage(FileControl& f, uint32_t position) {
   if (CacheEntry* e = Slot(f.handle.value, position)) e->stored = 0;
 }
 
+// A path names pages of its tree: the pages gone, it goes with them.
 void DropPartPages(FileControl& f, uint16_t part) {
   if (f.part_pages_dropped_at.size() <= part) f.part_pages_dropped_at.resize(size_t{part} + 1, 0);
   f.part_pages_dropped_at[part] = ++clock();
+  if (part < f.parts.size()) f.parts[part].path.clear();
 }
 
-void DropFilePages(FileControl& f) { f.pages_dropped_at = ++clock(); }
+void DropFilePages(FileControl& f) {
+  f.pages_dropped_at = ++clock();
+  for (PartState& p : f.parts) p.path.clear();
+}
 
 OperationScope::OperationScope(FileControl& f) : file_(f) {
   if (file_.pre_images) file_.pre_images->Begin(file_);

@@ -32,6 +32,7 @@ void TruncateFile(FileControl& f, uint32_t size);
 [[nodiscard]] FileError ReadPage(FileControl& f, uint16_t part, uint32_t position, uint8_t* page);
 [[nodiscard]] FileError WritePage(FileControl& f, uint16_t part, uint32_t position,
                                   const uint8_t* page);
+// Dropping a part's or a file's pages also drops the paths of its indexes.
 void DropPage(FileControl& f, uint32_t position);
 void DropPartPages(FileControl& f, uint16_t part);
 void DropFilePages(FileControl& f);

@@ -159,7 +159,8 @@ TEST_F(MultiCopy, ChangesOfOneCopyAreSeenByTheOthersNextGet) {
 // Both copies hold every index page of the file in their caches (each has walked both
 // keys) while the other changes records in place, moves one in key order, deletes one
 // and adds one: the next reads see exactly the other's changes, however few pages they
-// touched, and the caches stay sound for the copy's own changes after.
+// touched (a Get Next from where the copy stood too), and the caches stay sound for the
+// copy's own changes after.
 TEST_F(MultiCopy, ChangesOfAnotherCopyAreSeenThroughEveryCachedPage) {
   constexpr int kRecords = 300;
   PositionBlock& block = NewBlock(kFile);
@@ -217,7 +218,15 @@ TEST_F(MultiCopy, ChangesOfAnotherCopyAreSeenThroughEveryCachedPage) {
     if (const int failed = check(b, "A", 199)) return failed;
     return RECMGR(kOpClose, b, nullptr, 0, 0) == kStatusSuccess ? 0 : 14;
   });
+  // This copy stands on record 199 while the other deletes the record after it and adds
+  // one two places on, inside the leaf this copy's position lies in.
+  std::vector<uint8_t> at = party(number_of(0, 199));
+  ASSERT_EQ(Call(kOpGetEqual, block, at, 0), kStatusSuccess);
   ASSERT_TRUE(changed.Wait());
+  ASSERT_EQ(Call(kOpGetNext, block, at, 0), kStatusSuccess);
+  EXPECT_EQ(Text(at, 0, 9), number_of(0, 201));
+  ASSERT_EQ(Call(kOpGetNext, block, at, 0), kStatusSuccess);
+  EXPECT_EQ(Text(at, 0, 9), number_of(0, 201) + "B");
   EXPECT_EQ(check(block, "B", 200), 0);
   checked.Give();
   // This copy's own changes on top of what it re-read.
