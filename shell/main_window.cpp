@@ -37,6 +37,12 @@ LRESULT ZANMAIN_ZANWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!confirm_quit(hwnd)) return 0;
       RunShutdown();
       return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENDSESSION:
+      // The session ends now (after the quit question, or a termination signal without
+      // one): an open transaction is rolled back and every file closed before the
+      // program goes.
+      if (wParam) RunShutdown();
+      return 0;
     case WM_DESTROY:
       RunShutdown();
       PostQuitMessage(0);

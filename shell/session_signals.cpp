@@ -14,13 +14,14 @@ void StartSessionSignalWatcher() {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGINT);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::thread([set] {
     for (;;) {
       int received = 0;
       if (sigwait(&set, &received) != 0) continue;
       InputEvent e;
-      e.kind = InputEvent::Kind::EndSession;
+      e.kind = InputEvent::Kind::Terminate;
       PostInputEvent(e);
     }
   }).detach();

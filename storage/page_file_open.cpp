@@ -190,6 +190,9 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
     }
   }
 
+  // Pages another file left in the cache under the same handle value are not this file's.
+  DropFilePages(f);
+  if (!f.no_locking) (void)dos::MapFileStart(f.dos, f.header_size, &f.disk_header);
   FHandle handle = RegisterFile(std::move(control));
   if (handle == kNoFile) {
     (void)dos::Close(f.dos);
@@ -238,7 +241,8 @@ void FlushFile(FHandle file) {
     }
     if (!f->shared || f->header_lock.first + f->header_lock.second > 0) (void)WriteBackHeader(*f);
   }
-  DropFilePages(*f);
+  // The cache is written through, so it stays: what other copies change is found by the
+  // change stamps on the next hold.
   dos::DosError e = dos::Commit(f->dos);
   if (dos::Failed(e) && e != dos::DosError::kDiskFull) FatalIoError(e, IoDirection::kWrite);
   if (f->pre_images && !dos::Failed(e)) f->pre_images->Finish(*f);

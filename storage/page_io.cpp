@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/messages.h"
@@ -10,56 +11,111 @@
 namespace zan::pf {
 namespace {
 
-constexpr size_t kCacheEntries = 32;
+// 8,192 pages of 1 KiB: every index page of a file of some 100,000 records stays in
+// memory, and the memory used stays the same however large the files grow.
+constexpr size_t kCacheEntries = 8192;
+constexpr uint32_t kNoEntry = ~uint32_t{0};
 
+// A cached page is valid while it was stored after the last drop of its file and of its
+// part: a drop only records the clock (FileControl::pages_dropped_at), so it costs the
+// same however many pages the cache holds.
 struct CacheEntry {
   uint16_t file = 0;  // FHandle value, 0 = empty
   uint16_t part = 0;
   uint32_t position = 0;
-  uint64_t used = 0;  // larger = more recent
+  uint64_t stored = 0;      // the clock when the bytes were stored
+  bool referenced = false;  // used since the hand last passed (second-chance reuse)
+  uint32_t next = kNoEntry;  // the next entry of the same bucket
   std::unique_ptr<uint8_t[]> buffer;
 };
 
+// Entries are found through buckets chained through the entries: at most one entry per
+// (file, position), in the bucket of its hash.
+constexpr size_t kBuckets = 2 * kCacheEntries;
+
 struct PageCache {
-  std::array<CacheEntry, kCacheEntries> entries;
-  uint64_t clock = 0;
+  std::vector<CacheEntry> entries = std::vector<CacheEntry>(kCacheEntries);
+  std::vector<uint32_t> buckets = std::vector<uint32_t>(kBuckets, kNoEntry);
+  size_t hand = 0;
 };
+
+uint64_t& clock() {
+  static uint64_t value = 0;
+  return value;
+}
 
 PageCache& cache() {
   static PageCache c;
   return c;
 }
 
-CacheEntry* Lookup(uint16_t file, uint32_t position) {
-  for (CacheEntry& e : cache().entries)
-    if (e.file == file && e.position == position && e.buffer) return &e;
+uint32_t& BucketOf(uint16_t file, uint32_t position) {
+  const uint64_t key = (uint64_t{file} << 32 | position) * 0x9E3779B97F4A7C15ull;
+  return cache().buckets[(key >> 40) % kBuckets];
+}
+
+void Unlink(CacheEntry& e) {
+  PageCache& c = cache();
+  const uint32_t self = static_cast<uint32_t>(&e - c.entries.data());
+  for (uint32_t* link = &BucketOf(e.file, e.position); *link != kNoEntry; link = &c.entries[*link].next) {
+    if (*link == self) {
+      *link = e.next;
+      break;
+    }
+  }
+  e.next = kNoEntry;
+}
+
+bool Valid(const FileControl& f, const CacheEntry& e) {
+  return e.file == f.handle.value && e.stored > f.pages_dropped_at &&
+         (e.part >= f.part_pages_dropped_at.size() || e.stored > f.part_pages_dropped_at[e.part]);
+}
+
+// The entry holding the page, valid or not (a stale entry is reused for the same page).
+CacheEntry* Slot(uint16_t file, uint32_t position) {
+  PageCache& c = cache();
+  for (uint32_t i = BucketOf(file, position); i != kNoEntry; i = c.entries[i].next) {
+    CacheEntry& e = c.entries[i];
+    if (e.file == file && e.position == position) return &e;
+  }
   return nullptr;
 }
 
-CacheEntry& Victim() {
-  auto& entries = cache().entries;
-  CacheEntry* best = &entries[0];
-  for (CacheEntry& e : entries) {
-    if (e.file == 0) return e;
-    if (e.used < best->used) best = &e;
-  }
-  return *best;
+CacheEntry* Lookup(const FileControl& f, uint32_t position) {
+  CacheEntry* e = Slot(f.handle.value, position);
+  return e != nullptr && e->buffer && Valid(f, *e) ? e : nullptr;
 }
 
-void Store(uint16_t file, uint16_t part, uint32_t position, const uint8_t* page) {
-  CacheEntry* e = Lookup(file, position);
+CacheEntry& Victim() {
+  PageCache& c = cache();
+  for (;;) {
+    CacheEntry& e = c.entries[c.hand];
+    c.hand = (c.hand + 1) % c.entries.size();
+    if (e.file == 0 || !e.referenced) {
+      if (e.file != 0) Unlink(e);
+      e.file = 0;
+      return e;
+    }
+    e.referenced = false;
+  }
+}
+
+void Store(FileControl& f, uint16_t part, uint32_t position, const uint8_t* page) {
+  PageCache& c = cache();
+  CacheEntry* e = Slot(f.handle.value, position);
   if (e == nullptr) {
     e = &Victim();
     if (!e->buffer) e->buffer.reset(new (std::nothrow) uint8_t[format::kPageSize]);
-    if (!e->buffer) {
-      e->file = 0;
-      return;  // no memory: pages are simply read from disk
-    }
+    if (!e->buffer) return;  // no memory: pages are simply read from disk
+    uint32_t& bucket = BucketOf(f.handle.value, position);
+    e->next = bucket;
+    bucket = static_cast<uint32_t>(e - c.entries.data());
   }
-  e->file = file;
+  e->file = f.handle.value;
   e->part = part;
   e->position = position;
-  e->used = ++cache().clock;
+  e->stored = ++clock();
+  e->referenced = true;
   std::copy_n(page, format::kPageSize, e->buffer.get());
 }
 
@@ -101,18 +157,20 @@ FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t
 void TruncateFile(FileControl& f, uint32_t size) {
   // A failure leaves bytes beyond the end of space, which nothing reads.
   if (f.pre_images && dos::Failed(f.pre_images->Save(f, size, ~uint32_t{0} - size))) return;
+  // Pages cut off must not come back from the cache when the space grows again.
+  DropFilePages(f);
   (void)dos::Truncate(f.dos, size);
 }
 
 FileError ReadPage(FileControl& f, uint16_t part, uint32_t position, uint8_t* page) {
   if (!InsideSpace(f, position, format::kPageSize)) return FileError::kIndexCorrupted;
-  if (CacheEntry* e = Lookup(f.handle.value, position)) {
-    e->used = ++cache().clock;
+  if (CacheEntry* e = Lookup(f, position)) {
+    e->referenced = true;
     std::copy_n(e->buffer.get(), format::kPageSize, page);
   } else {
     FileError err = ReadBytes(f, position, page, format::kPageSize);
     if (err != FileError::kNone) return FileError::kIndexCorrupted;
-    Store(f.handle.value, part, position, page);
+    Store(f, part, position, page);
   }
   if (format::Get16(page) > f.parts[part].capacity) return FileError::kIndexCorrupted;
   return FileError::kNone;
@@ -124,22 +182,24 @@ FileError WritePage(FileControl& f, uint16_t part, uint32_t position, const uint
     DropPage(f, position);
     return err;
   }
-  Store(f.handle.value, part, position, page);
+  Store(f, part, position, page);
   return FileError::kNone;
 }
 
 void DropPage(FileControl& f, uint32_t position) {
-  if (CacheEntry* e = Lookup(f.handle.value, position)) e->file = 0;
+  if (CacheEntry* e = Slot(f.handle.value, position)) e->stored = 0;
 }
 
+// A path names pages of its tree: the pages gone, it goes with them.
 void DropPartPages(FileControl& f, uint16_t part) {
-  for (CacheEntry& e : cache().entries)
-    if (e.file == f.handle.value && e.part == part) e.file = 0;
+  if (f.part_pages_dropped_at.size() <= part) f.part_pages_dropped_at.resize(size_t{part} + 1, 0);
+  f.part_pages_dropped_at[part] = ++clock();
+  if (part < f.parts.size()) f.parts[part].path.clear();
 }
 
 void DropFilePages(FileControl& f) {
-  for (CacheEntry& e : cache().entries)
-    if (e.file == f.handle.value) e.file = 0;
+  f.pages_dropped_at = ++clock();
+  for (PartState& p : f.parts) p.path.clear();
 }
 
 OperationScope::OperationScope(FileControl& f) : file_(f) {

@@ -24,12 +24,15 @@ enum class OnHostFailure : uint8_t { kFatal, kReport };
 // the only other change of the file's bytes, so it goes through here too.
 void TruncateFile(FileControl& f, uint32_t size);
 
-// Index pages through the page cache (32 entries, least recently used reused first,
-// write-through). ReadPage also checks the page lies inside the allocated space and
+// Index pages through the page cache (8,192 pages shared by every file, a page not used
+// lately reused first, write-through: a cached page is always what the disk holds, as
+// far as this process knows). Dropping a file's or a part's pages costs the same however
+// many are cached. ReadPage also checks the page lies inside the allocated space and
 // that its count does not exceed the part's capacity (error 7).
 [[nodiscard]] FileError ReadPage(FileControl& f, uint16_t part, uint32_t position, uint8_t* page);
 [[nodiscard]] FileError WritePage(FileControl& f, uint16_t part, uint32_t position,
                                   const uint8_t* page);
+// Dropping a part's or a file's pages also drops the paths of its indexes.
 void DropPage(FileControl& f, uint32_t position);
 void DropPartPages(FileControl& f, uint16_t part);
 void DropFilePages(FileControl& f);

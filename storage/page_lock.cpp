@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "foundation/messages.h"
 #include "storage/page_io.h"
 #include "storage/shared_refresh.h"
@@ -25,6 +27,39 @@ FileError LockByte(FileControl& f, uint32_t position) {
 }
 
 void UnlockByte(FileControl& f, uint32_t position) { (void)dos::Unlock(f.dos, position, 1); }
+
+// The last part of a data part with its indexes when they are the parts right after it
+// (data, data+1, ..., last) and none of them is held yet (or, for the release, each is
+// held once): their lock bytes are then the only lock bytes between the first and the
+// last (parts lie 186 bytes apart, records beyond the header), so one range lock
+// stands for all of them, taken or refused at once. 0xFFFF otherwise.
+uint16_t RunOfParts(const FileControl& f, uint16_t data, uint8_t holds) {
+  if (f.no_locking) return 0xFFFF;
+  uint32_t mask = 0;  // parts after the data part, by distance
+  uint16_t last = data;
+  for (uint16_t i = f.parts[data].first_index; i != 0xFFFF; i = f.parts[i].next_index) {
+    if (i <= data || i - data > 31 || (mask & (1u << (i - data)))) return 0xFFFF;
+    mask |= 1u << (i - data);
+    last = std::max(last, i);
+  }
+  if (last == data || mask != ((2u << (last - data)) - 2)) return 0xFFFF;
+  for (uint16_t k = data; k <= last; ++k) {
+    const LockItem& r = f.parts[k].lock;
+    if (r.first + r.second != holds || r.second != 0) return 0xFFFF;
+  }
+  return last;
+}
+
+FileError LockRange(FileControl& f, uint32_t from, uint32_t to) {
+  for (int attempt = 0; attempt < 11; ++attempt) {
+    if (attempt > 0) {
+      timespec pause{0, 5'000'000};
+      nanosleep(&pause, nullptr);
+    }
+    if (!dos::Failed(dos::Lock(f.dos, from, to - from + 1))) return FileError::kNone;
+  }
+  return FileError::kLockFailed;
+}
 
 FileError Acquire(FileControl& f, LockItem& r, HoldKind kind) {
   uint8_t& counter = kind == HoldKind::kFirst ? r.first : r.second;
@@ -132,6 +167,15 @@ FileError UnlockPart(FileControl& f, uint16_t part, HoldKind kind) {
 }
 
 FileError LockDataWithIndexes(FileControl& f, uint16_t data) {
+  if (const uint16_t last = RunOfParts(f, data, 0); last != 0xFFFF) {
+    FileError e = LockRange(f, f.parts[data].lock.position, f.parts[last].lock.position);
+    if (e != FileError::kNone) return e;
+    for (uint16_t k = data; k <= last; ++k) {
+      f.parts[k].lock.first = 1;
+      OnFirstPartHold(f, k);
+    }
+    return FileError::kNone;
+  }
   FileError e = LockPart(f, data);
   if (e != FileError::kNone) return e;
   for (uint16_t i = f.parts[data].first_index; i != 0xFFFF; i = f.parts[i].next_index) {
@@ -147,6 +191,21 @@ FileError LockDataWithIndexes(FileControl& f, uint16_t data) {
 }
 
 FileError UnlockDataWithIndexes(FileControl& f, uint16_t data) {
+  if (const uint16_t last = RunOfParts(f, data, 1); last != 0xFFFF) {
+    // As UnlockPart for each, indexes first: the fields are written back before the
+    // bytes are unlocked.
+    FileError first = FileError::kNone;
+    for (uint16_t k = data + 1; k <= last + 1; ++k) {
+      const uint16_t part = k <= last ? k : data;
+      LeaveIndex(f, part);
+      FileError e = WriteBackPart(f, part);
+      if (first == FileError::kNone) first = e;
+      f.parts[part].lock.first = 0;
+    }
+    (void)dos::Unlock(f.dos, f.parts[data].lock.position,
+                      f.parts[last].lock.position - f.parts[data].lock.position + 1);
+    return first;
+  }
   FileError first = FileError::kNone;
   for (uint16_t i = f.parts[data].first_index; i != 0xFFFF; i = f.parts[i].next_index) {
     FileError e = UnlockPart(f, i);

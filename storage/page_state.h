@@ -74,6 +74,12 @@ struct FileControl {
   LockItem header_lock;
   std::array<LockItem, 20> lock_table{};
   std::unique_ptr<PreImages> pre_images;  // files opened unshared for writing
+  // Cached pages stored before these marks of the cache's clock are not used (page_io).
+  uint64_t pages_dropped_at = 0;
+  std::vector<uint64_t> part_pages_dropped_at;
+  // Shared files that lock: a view of the header on the disk, through which the fields
+  // other copies write back are read again without a call to the host (shared_refresh).
+  dos::FileView disk_header;
 };
 
 // The file control block of a valid FHandle, or null.

@@ -10,6 +10,10 @@ namespace {
 // Reads bytes of the header (which the record reads of page_io do not reach). A failed
 // read is fatal like every failed read of the layer; a short one leaves the fields.
 FileError ReadHeaderBytes(FileControl& f, uint32_t position, uint8_t* out, size_t length) {
+  if (size_t{position} + length <= f.disk_header.size()) {
+    std::copy_n(f.disk_header.data() + position, length, out);
+    return FileError::kNone;
+  }
   size_t got = 0;
   dos::DosError e = dos::ReadAt(f.dos, position, out, length, &got);
   if (dos::Failed(e)) FatalIoError(e, IoDirection::kRead);
@@ -26,8 +30,9 @@ void RefreshIndexFields(FileControl& f, uint16_t part) {
   if (ReadHeaderBytes(f, format::DescriptorOffset(part) + format::kIdxRoot, fields, sizeof fields) !=
       FileError::kNone)
     return;
+  // The path stays while the tree is the one it was found in (see the header).
+  if (!std::equal(fields, fields + sizeof fields, d + format::kIdxRoot)) x.path.clear();
   std::copy(fields, fields + sizeof fields, d + format::kIdxRoot);
-  x.path.clear();
   x.path_capacity = std::max<size_t>(x.path_capacity, size_t{Height(f, part)} + 1);
 }
 
@@ -103,9 +108,8 @@ void RefreshPart(FileControl& f, uint16_t part) {
 
 void LeaveIndex(FileControl& f, uint16_t part) {
   PartState& x = f.parts[part];
-  if (x.kind != format::kIndexKind) return;
-  x.path.clear();
-  if (x.data_part == 0xFFFF) DropPartPages(f, part);
+  if (x.kind != format::kIndexKind || x.data_part != 0xFFFF) return;
+  DropPartPages(f, part);
 }
 
 }  // namespace zan::pf

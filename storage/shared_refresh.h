@@ -3,6 +3,8 @@
 // A file opened shared keeps its header and part fields in memory only while it holds
 // their lock. On the first hold the fields are read again from the disk, where the last
 // holder in any copy wrote them; on the last release they are written back (page_lock).
+// They are read through the file's view of its header (dos::FileView), which shows every
+// copy's write-backs at once: re-reading costs no call to the host.
 //
 // | Item        | Fields re-read                          | Bytes                 |
 // |-------------|-----------------------------------------|-----------------------|
@@ -19,9 +21,13 @@
 // copy: every cached page of the file is dropped (not only its indexes' pages: a page
 // freed by one index may have been reused by another). A keyed read holds only its
 // index, so the first hold of an attached index checks its data part's stamp too, and
-// re-reads the end of space that bounds every read. An index's path is
-// dropped at its last release (the saved entry is kept and re-found by the next step),
-// so an index never walks a tree another copy may have changed.
+// re-reads the end of space that bounds every read.
+//
+// An index keeps its path (where the last step stopped) between holds only while
+// nothing says another copy changed its tree: every drop of a file's or a part's pages
+// drops the paths through them (page_io), and a root or height that moved drops the
+// index's path. A path dropped, the saved entry is re-found by the next step. An index
+// that stands alone has no stamp to tell: its pages and path go at its last release.
 #pragma once
 #include "storage/page_state.h"
 
@@ -37,8 +43,8 @@ namespace zan::pf {
 
 void RefreshHeader(FileControl& f);
 void RefreshPart(FileControl& f, uint16_t part);
-// The last hold of an index part is released: drop its path (its saved entry stays), and
-// the pages of an index that stands alone.
+// The last hold of an index part is released: an index that stands alone drops its pages
+// and path (its saved entry stays).
 void LeaveIndex(FileControl& f, uint16_t part);
 
 }  // namespace zan::pf

@@ -15,7 +15,9 @@
 struct _cairo_surface;
 
 struct InputEvent {
-  enum class Kind : uint8_t { KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Wheel, Resize, EndSession };
+  // EndSession asks every top-level window first; Terminate ends the session without asking.
+  enum class Kind : uint8_t { KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Wheel, Resize, EndSession,
+                              Terminate };
   enum class Button : uint8_t { None, Left, Right, Middle };
   Kind kind = Kind::KeyDown;
   WORD virtual_key = 0;     // KeyDown / KeyUp

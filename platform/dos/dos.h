@@ -148,6 +148,32 @@ void SetCommitToDisk(bool to_disk);
 [[nodiscard]] DosError Lock(DosHandle handle, uint32_t position, uint32_t length);
 [[nodiscard]] DosError Unlock(DosHandle handle, uint32_t position, uint32_t length);
 
+// A read-only view of the first bytes of an open file. It shows every write to those bytes
+// by any open of the file, in this process or another on this machine, as soon as the
+// write has returned: the host keeps one cache of a file's pages for all of them. Reading
+// the view is no call to the host. The file must not be cut below the viewed length while
+// the view lives.
+class FileView {
+ public:
+  FileView() = default;
+  ~FileView();
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+  FileView(FileView&& other) noexcept;
+  FileView& operator=(FileView&& other) noexcept;
+  [[nodiscard]] const uint8_t* data() const { return data_; }
+  [[nodiscard]] size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return data_ == nullptr; }
+
+ private:
+  friend DosError MapFileStart(DosHandle handle, uint32_t length, FileView* view);
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+// Maps the first `length` bytes; kAccessDenied when the file is shorter or the host cannot
+// map it (the view stays empty: callers read with ReadAt instead).
+[[nodiscard]] DosError MapFileStart(DosHandle handle, uint32_t length, FileView* view);
+
 [[nodiscard]] DosError Delete(std::string_view dos_path);
 // Rename within one drive; kAccessDenied when the new name exists.
 [[nodiscard]] DosError Rename(std::string_view from, std::string_view to);

@@ -13,6 +13,7 @@
 // belong to the host open file description, so they work between the opens of one
 // process as between processes, and vanish when the handle closes or the process dies.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -365,6 +366,41 @@ DosError Unlock(DosHandle handle, uint32_t position, uint32_t length) {
   if (fcntl(f->fd, F_OFD_SETLK, &l) == 0) return DosError::kOk;
   if (LocksUnsupported(errno)) return DosError::kInvalidFunction;
   return FromErrno(errno);
+}
+
+FileView::~FileView() {
+  if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_);
+}
+
+FileView::FileView(FileView&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+FileView& FileView::operator=(FileView&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_);
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+DosError MapFileStart(DosHandle handle, uint32_t length, FileView* view) {
+  *view = FileView();
+  OpenFile* f = Find(handle);
+  if (f == nullptr) return DosError::kInvalidHandle;
+  if (!f->can_read || length == 0) return DosError::kAccessDenied;
+  struct stat st;
+  // Bytes of the view beyond the end of the file would fault when read.
+  if (fstat(f->fd, &st) != 0 || st.st_size < static_cast<off_t>(length)) return DosError::kAccessDenied;
+  void* p = mmap(nullptr, length, PROT_READ, MAP_SHARED, f->fd, 0);
+  if (p == MAP_FAILED) return DosError::kAccessDenied;
+  view->data_ = static_cast<const uint8_t*>(p);
+  view->size_ = length;
+  return DosError::kOk;
 }
 
 DosError Delete(std::string_view dos_path) {

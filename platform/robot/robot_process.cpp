@@ -51,6 +51,22 @@ bool ProgramProcess::Start(const std::string& program, const ProgramFolders& fol
     if (!out) return false;
   }
   output_path_ = script + ".out";
+  return Spawn(program, folders, {"--headless", "--script", script});
+}
+
+bool ProgramProcess::StartWithArguments(const std::string& program, const ProgramFolders& folders,
+                                        const std::vector<std::string>& arguments) {
+  output_path_ = (fs::path(folders.work) / ("run-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".out")).string();
+  return Spawn(program, folders, arguments);
+}
+
+bool ProgramProcess::Spawn(const std::string& program, const ProgramFolders& folders,
+                           const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = {program, "--root", folders.root, "--config", folders.config};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
@@ -58,11 +74,17 @@ bool ProgramProcess::Start(const std::string& program, const ProgramFolders& fol
     if (fd < 0 || chdir(folders.work.c_str()) != 0) _exit(126);
     dup2(fd, 1);
     dup2(fd, 2);
-    execl(program.c_str(), program.c_str(), "--headless", "--root", folders.root.c_str(), "--config",
-          folders.config.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   return true;
+}
+
+std::string ProgramProcess::OutputSoFar() const {
+  std::ifstream in(output_path_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 int ProgramProcess::Wait() {
@@ -71,10 +93,7 @@ int ProgramProcess::Wait() {
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
-  std::ifstream in(output_path_);
-  std::stringstream text;
-  text << in.rdbuf();
-  output_ = text.str();
+  output_ = OutputSoFar();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;

@@ -31,13 +31,21 @@ class ProgramProcess {
   // Starts `program` (the zantrel executable) with the script; false when it cannot start.
   [[nodiscard]] bool Start(const std::string& program, const ProgramFolders& folders,
                            const std::vector<std::string>& script_lines);
+  // Starts `program` without a script, on the display its `arguments` choose (none: the
+  // browser display on the default address), on the folders' data root and configuration.
+  [[nodiscard]] bool StartWithArguments(const std::string& program, const ProgramFolders& folders,
+                                        const std::vector<std::string>& arguments);
   // Waits for the end; the exit code (128 + signal when killed).
   int Wait();
   pid_t pid() const { return pid_; }
   // What the run printed on standard output and standard error, once it has ended.
   const std::string& output() const { return output_; }
+  // What it has printed so far, while it runs.
+  std::string OutputSoFar() const;
 
  private:
+  bool Spawn(const std::string& program, const ProgramFolders& folders, const std::vector<std::string>& arguments);
+
   pid_t pid_ = -1;
   std::string output_path_;
   std::string output_;

@@ -353,16 +353,22 @@ Outcome wait_for(const Step& step) {
 // not showing, the step waits for the next input event to arrive and hands it to the loop
 // (kRetry: the same step runs again at the next idle moment); it fails when the time is up.
 // Nothing is pressed meanwhile, so nothing the script did not ask for reaches the program.
+//
+// "await exit [SECONDS]" waits the same way for the program to end from outside (a
+// termination signal); the steps after it run at the end, like those after a File/Exit.
 Outcome await_box(const Step& step) {
-  if (step.args[0] != "box") fail_now(step, "await waits only for a box");
+  if (step.args[0] != "box" && step.args[0] != "exit") fail_now(step, "await waits only for a box or the exit");
+  const bool for_exit = step.args[0] == "exit";
+  if (!for_exit && step.args.size() < 2) fail_now(step, "await box needs the text");
   Runner& r = runner();
-  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
+  const size_t seconds_at = for_exit ? 1 : 2;
+  const double seconds = step.args.size() > seconds_at ? std::atof(step.args[seconds_at].c_str()) : 30.0;
   const auto now = std::chrono::steady_clock::now();
   if (!r.await_deadline) {
     r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  std::chrono::duration<double>(seconds));
   }
-  const int count = ShownMessageBoxCount();
+  const int count = for_exit ? 0 : ShownMessageBoxCount();
   if (count > 0) {
     const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
     if (!TextMatches(box->text, step.args[1])) fail_now(step, "shown " + in_quotes(box->text));
@@ -370,7 +376,8 @@ Outcome await_box(const Step& step) {
     return Outcome::kContinue;
   }
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*r.await_deadline - now).count();
-  if (left <= 0 || !WaitForInputEvent(static_cast<int>(left))) fail_now(step, "no message box after waiting");
+  if (left <= 0 || !WaitForInputEvent(static_cast<int>(left)))
+    fail_now(step, for_exit ? "the program still runs after waiting" : "no message box after waiting");
   return Outcome::kRetry;
 }
 
@@ -526,6 +533,13 @@ bool StartScript(const std::string& path, std::string* error) {
   r.next = 0;
   if (!ParseScript(text, &r.steps, error)) return false;
   SetIdleHook(on_idle);
+  // A session ended from outside ends the program from inside whatever loop runs; the
+  // steps left are judged as at a normal end.
+  SetSessionExitHook([](int exit_code) {
+    const int result = FinishScript(exit_code);
+    std::fflush(nullptr);
+    _exit(result == 0 ? 0 : 1);
+  });
   return true;
 }
 
@@ -534,7 +548,9 @@ int FinishScript(int exit_code) {
   SetIdleHook(nullptr);
   while (r.next < r.steps.size()) {
     const Step& step = r.steps[r.next++];
-    if (step.verb == "expect" && step.args[0] == "exit") {
+    if (step.verb == "await" && step.args[0] == "exit") {
+      runner().await_deadline.reset();  // the end it waited for came
+    } else if (step.verb == "expect" && step.args[0] == "exit") {
       if (std::to_string(exit_code) != step.args.at(1)) fail_now(step, "the program ended with " + std::to_string(exit_code));
     } else if (step.verb == "expect" && (step.args[0] == "file" || step.args[0] == "nofile")) {
       expect(step);

@@ -16,7 +16,7 @@ struct VerbRule {
 constexpr VerbRule kVerbs[] = {
     {"menu", 1, 1},    {"key", 1, 1},     {"type", 1, 1},     {"click", 1, 2},   {"dblclick", 1, 2},
     {"rclick", 1, 1},  {"select", 2, 2},  {"set", 1, 2},      {"answer", 1, 1},  {"expect", 2, 4},
-    {"dump", 0, 0},    {"snapshot", 1, 2}, {"touch", 1, 1},   {"waitfor", 1, 2}, {"sleep", 1, 1}, {"await", 2, 3},
+    {"dump", 0, 0},    {"snapshot", 1, 2}, {"touch", 1, 1},   {"waitfor", 1, 2}, {"sleep", 1, 1}, {"await", 1, 3},
     {"delete", 1, 1},  {"copy", 2, 2},    {"zero", 3, 3},    {"mclick", 1, 1},   {"rdblclick", 1, 1},
 };
 

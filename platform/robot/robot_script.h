@@ -18,6 +18,8 @@
 //                                 for what comes from outside the script: a signal, a peer)
 //   include FILE                 (the steps of FILE, a path from the script's folder, in
 //                                 place: a set-up several scenarios share)
+//   await exit [SECONDS]         (lets the program run until it ends from outside, a
+//                                 termination signal; the steps after it are checked then)
 //
 // A snapshot shows the window the user works in, or the whole desktop (with any open
 // menu) when "desktop" follows the file name.

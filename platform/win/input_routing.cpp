@@ -236,6 +236,9 @@ bool RouteInputEvent(const InputEvent& event, MSG* out) {
     case InputEvent::Kind::EndSession:
       out->message = kEndSessionRequest;
       return true;
+    case InputEvent::Kind::Terminate:
+      out->message = kTerminateRequest;
+      return true;
   }
   return false;
 }

@@ -12,6 +12,8 @@ namespace zan::win {
 // A thread message (hwnd 0) that DispatchMessage turns into RequestEndSession, so that the
 // end of the session is handled by whichever message loop runs, never inside retrieval.
 constexpr UINT kEndSessionRequest = 0x03DF;
+// The same for EndSessionNow.
+constexpr UINT kTerminateRequest = 0x03DE;
 
 // Converts one event; false when it gives no message (no target, a disabled or modal-owner
 // target, a desktop resize).

@@ -235,6 +235,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   if (msg->hwnd == 0) {
     if (msg->message == kEndSessionRequest) RequestEndSession();
+    if (msg->message == kTerminateRequest) EndSessionNow();
     return 0;
   }
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);

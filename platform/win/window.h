@@ -213,3 +213,11 @@ void SetIdleHook(IdleHook hook);
 // Session end (SIGTERM, SIGHUP, or the display): WM_QUERYENDSESSION to every top-level
 // window, then WM_ENDSESSION with wParam TRUE when none refused (else FALSE).
 void RequestEndSession();
+// The session ends without asking (a termination signal): WM_ENDSESSION with wParam TRUE
+// to every top-level window, whose handlers close what they hold, then the program ends
+// with exit code 0 through the exit hook (by default: standard streams flushed, process
+// ended). Handled by whichever message loop runs, modal ones included, and never returns
+// to it. A request while one is being handled is ignored.
+void EndSessionNow();
+using SessionExitHook = void (*)(int exit_code);
+void SetSessionExitHook(SessionExitHook hook);

@@ -2,6 +2,7 @@
 // refreshed between copies, interleaved inserts. Each copy is its own process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/win/profile.h"
@@ -42,6 +43,15 @@ class MultiCopy : public RecmgrTest {
       if (status != kStatusRecordLocked) return status;
     }
     return status;
+  }
+
+  // The field at `offset` of every record of the block's file, in the order of key `key`.
+  static std::vector<std::string> Walk(PositionBlock& block, int key, size_t offset, size_t length) {
+    std::vector<std::string> fields;
+    std::vector<uint8_t> r = party("");
+    for (uint16_t op = kOpGetFirst; Call(op, block, r, key) == kStatusSuccess; op = kOpGetNext)
+      fields.push_back(Text(r, offset, length));
+    return fields;
   }
 };
 
@@ -144,6 +154,87 @@ TEST_F(MultiCopy, ChangesOfOneCopyAreSeenByTheOthersNextGet) {
   r = party("");
   for (uint16_t op = kOpGetFirst; Call(op, block, r, 0) == kStatusSuccess; op = kOpGetNext) ++count;
   EXPECT_EQ(count, 220);
+}
+
+// Both copies hold every index page of the file in their caches (each has walked both
+// keys) while the other changes records in place, moves one in key order, deletes one
+// and adds one: the next reads see exactly the other's changes, however few pages they
+// touched (a Get Next from where the copy stood too), and the caches stay sound for the
+// copy's own changes after.
+TEST_F(MultiCopy, ChangesOfAnotherCopyAreSeenThroughEveryCachedPage) {
+  constexpr int kRecords = 300;
+  PositionBlock& block = NewBlock(kFile);
+  ASSERT_EQ(Open(block), kStatusSuccess);
+  for (int i = 0; i < kRecords; ++i) {
+    std::vector<uint8_t> r = party(number_of(0, i), "name" + std::to_string(i % 50));
+    ASSERT_EQ(Call(kOpInsert, block, r), kStatusSuccess);
+  }
+  ASSERT_EQ(Walk(block, 0, 0, 9).size(), static_cast<size_t>(kRecords));
+  ASSERT_EQ(Walk(block, 1, 9, 31).size(), static_cast<size_t>(kRecords));
+
+  // One copy's changes, then the checks of the other; run in both directions.
+  auto change = [](PositionBlock& b, const std::string& tag, int deleted) -> int {
+    std::vector<uint8_t> r = party(number_of(0, 150));
+    if (Call(kLockBias + kOpGetEqual, b, r, 0) != kStatusSuccess) return 1;
+    r[50] = static_cast<uint8_t>(tag[0]);  // no key changes
+    if (Call(kOpUpdate, b, r) != kStatusSuccess) return 2;
+    r = party(number_of(0, 100));
+    if (Call(kLockBias + kOpGetEqual, b, r, 0) != kStatusSuccess) return 3;
+    std::fill(r.begin() + 9, r.begin() + 40, 0);
+    const std::string name = "aaa moved by " + tag;  // first in name order
+    std::copy(name.begin(), name.end(), r.begin() + 9);
+    if (Call(kOpUpdate, b, r) != kStatusSuccess) return 4;
+    r = party(number_of(0, deleted));
+    if (Call(kLockBias + kOpGetEqual, b, r, 0) != kStatusSuccess) return 5;
+    if (Call(kOpDelete, b, r) != kStatusSuccess) return 6;
+    r = party(number_of(0, 201) + tag, "zzz added by " + tag);
+    return Call(kOpInsert, b, r) == kStatusSuccess ? 0 : 7;
+  };
+  auto check = [](PositionBlock& b, const std::string& tag, int deleted) -> int {
+    std::vector<uint8_t> r = party(number_of(0, 150));
+    if (Call(kOpGetEqual, b, r, 0) != kStatusSuccess || r[50] != static_cast<uint8_t>(tag[0])) return 21;
+    r = party(number_of(0, deleted));
+    if (Call(kOpGetEqual, b, r, 0) != kStatusKeyNotFound) return 22;
+    const std::vector<std::string> by_name = Walk(b, 1, 9, 31);
+    if (by_name.size() != kRecords || by_name.front() != "aaa moved by " + tag ||
+        std::find(by_name.begin(), by_name.end(), "zzz added by " + tag) == by_name.end() ||
+        !std::is_sorted(by_name.begin(), by_name.end()))
+      return 23;
+    const std::vector<std::string> numbers = Walk(b, 0, 0, 9);
+    if (numbers.size() != kRecords || !std::is_sorted(numbers.begin(), numbers.end())) return 24;
+    return std::find(numbers.begin(), numbers.end(), number_of(0, 201) + tag) == numbers.end() ? 25 : 0;
+  };
+
+  Signal changed, checked, changed_back;
+  Copy other([&] {
+    PositionBlock b;
+    if (!SetFileName(b, kFile) || Open(b) != kStatusSuccess) return 10;
+    if (Walk(b, 0, 0, 9).size() != kRecords || Walk(b, 1, 9, 31).size() != kRecords) return 11;
+    if (const int failed = change(b, "B", 200)) return failed;
+    changed.Give();
+    if (!checked.Wait()) return 12;
+    // Now the first copy changes what this one holds in its cache.
+    if (!changed_back.Wait()) return 13;
+    if (const int failed = check(b, "A", 199)) return failed;
+    return RECMGR(kOpClose, b, nullptr, 0, 0) == kStatusSuccess ? 0 : 14;
+  });
+  // This copy stands on record 199 while the other deletes the record after it and adds
+  // one two places on, inside the leaf this copy's position lies in.
+  std::vector<uint8_t> at = party(number_of(0, 199));
+  ASSERT_EQ(Call(kOpGetEqual, block, at, 0), kStatusSuccess);
+  ASSERT_TRUE(changed.Wait());
+  ASSERT_EQ(Call(kOpGetNext, block, at, 0), kStatusSuccess);
+  EXPECT_EQ(Text(at, 0, 9), number_of(0, 201));
+  ASSERT_EQ(Call(kOpGetNext, block, at, 0), kStatusSuccess);
+  EXPECT_EQ(Text(at, 0, 9), number_of(0, 201) + "B");
+  EXPECT_EQ(check(block, "B", 200), 0);
+  checked.Give();
+  // This copy's own changes on top of what it re-read.
+  ASSERT_EQ(change(block, "A", 199), 0);
+  changed_back.Give();
+  EXPECT_EQ(other.Join(), 0);
+  ToolRun sound = RunTool("check " + (folder_ / "PARTY.DAT").string());
+  EXPECT_EQ(sound.code, 0) << sound.out;
 }
 
 TEST_F(MultiCopy, TwoCopiesAddingInterleavedLeaveASoundFileWithEveryRecord) {
