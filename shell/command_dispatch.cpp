@@ -11,6 +11,8 @@
 #include "company/periods.h"
 #include "company/vendor.h"
 #include "payroll/employee_maintenance.h"
+#include "payroll/taxtable_load.h"
+#include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "shell/app_state.h"
@@ -120,6 +122,12 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdEmployees:
       RunEmployeeMaintenance(main_window, "");
+      break;
+    case kCmdTaxTables:
+      RunTaxTableMaintenance(main_window, "");
+      break;
+    case kCmdLoadTaxTables:
+      LoadTaxTables(main_window);
       break;
     default:
       break;
