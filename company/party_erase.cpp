@@ -37,10 +37,12 @@ void close_journal(WORD* handle, bool opened) {
   if (opened) DbClose(handle);
 }
 
+}  // namespace
+
 // The first entry at or after (letter, number, no date) by the party key names the
 // party exactly when its letter and number are these. A journal that cannot be read
 // counts as naming it: a record is never deleted unchecked.
-bool journal_names_party(char letter, const std::string& number) {
+bool JournalNamesParty(char letter, const std::string& number) {
   WORD* handle = nullptr;
   bool opened = false;
   if (!open_journal(handle, &opened)) return true;
@@ -59,15 +61,13 @@ bool journal_names_party(char letter, const std::string& number) {
   return named;
 }
 
-}  // namespace
-
 bool PartyMayBeDeleted(const PartyLayout& layout, const uint8_t* record) {
   const std::string number = RecordText(record, party::kNumber, kPartyNumberSize);
   if (!IsZeroAmount(LoadAmount(record + party::kBalance))) {
     refuse(layout, number, layout.non_zero_balance);
     return false;
   }
-  if (journal_names_party(layout.party_letter, number)) {
+  if (JournalNamesParty(layout.party_letter, number)) {
     refuse(layout, number, layout.ledger_entry);
     return false;
   }

@@ -89,6 +89,11 @@ void RunPartyMaintenance(const PartyLayout& layout, HWND owner, std::string_view
 // number. A refusal is shown (information box) and answers false.
 [[nodiscard]] bool PartyMayBeDeleted(const PartyLayout& layout, const uint8_t* record);
 
+// True when JOURNAL.DAT (key 1, through its slot or opened for the look) holds an entry,
+// posted or not, whose party letter and number are these; a journal that cannot be read
+// counts as holding one, so that no record is deleted unchecked.
+[[nodiscard]] bool JournalNamesParty(char letter, const std::string& number);
+
 // The auxiliary dialogs (creation parameter: the PartyContext).
 BOOL PartyAddressProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PartyDatesProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

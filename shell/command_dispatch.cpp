@@ -10,6 +10,9 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
+#include "payroll/employee_maintenance.h"
+#include "payroll/taxtable_load.h"
+#include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
 #include "report/opt.h"
 #include "shell/app_state.h"
@@ -116,6 +119,15 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdVendors:
       if (open_master_file(DataFile::kVendor)) RunVendorMaintenance(main_window, "");
+      break;
+    case kCmdEmployees:
+      RunEmployeeMaintenance(main_window, "");
+      break;
+    case kCmdTaxTables:
+      RunTaxTableMaintenance(main_window, "");
+      break;
+    case kCmdLoadTaxTables:
+      LoadTaxTables(main_window);
       break;
     default:
       break;

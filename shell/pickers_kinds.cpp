@@ -14,6 +14,7 @@
 #include "company/line_item.h"
 #include "company/vendor.h"
 #include "payroll/employee_list_line.h"
+#include "payroll/employee_maintenance.h"
 #include "shell/pickers.h"
 #include "shell/pickers_internal.h"
 
@@ -29,9 +30,8 @@ std::array<PickerState, kPickerKinds>& states() {
 const std::array<PickerKind, kPickerKinds> kKinds = {{
     {"ZAN_EditAcnt", ZANCNTRL_ACNTCONTROLDRIVER, 10, DataFile::kChart, Msg(22000), 171, 161, NameOrder::kNotOffered,
      AccountListLine, RunChartMaintenance},
-    // No employee maintenance dialog yet: the maintenance gesture beeps.
     {"ZAN_EditPayroll", ZANCNTRL_PAYROLLCONTROLDRIVER, 8, DataFile::kEmployee, Msg(22001), 163, 101,
-     NameOrder::kNotOffered, EmployeeListLine, nullptr},
+     NameOrder::kNotOffered, EmployeeListLine, RunEmployeeMaintenance},
     {"ZAN_EditCust", ZANCNTRL_CUSTCONTROLDRIVER, 8, DataFile::kCustomer, Msg(22002), 199, 161, NameOrder::kOffered,
      CustomerListLine, RunCustomerMaintenance},
     {"ZAN_EditVend", ZANCNTRL_VENDCONTROLDRIVER, 8, DataFile::kVendor, Msg(22003), 199, 161, NameOrder::kOffered,

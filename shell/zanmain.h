@@ -18,10 +18,13 @@ enum Command : WORD {
   kCmdChartOfAccounts = 10,
   kCmdCustomers = 11,
   kCmdDefaults = 12,
+  kCmdEmployees = 13,
   kCmdLineItems = 14,
   kCmdModifyCompany = 15,
   kCmdAccountingPeriods = 16,
   kCmdVendors = 18,
+  kCmdTaxTables = 19,
+  kCmdLoadTaxTables = 96,
   kCmdGlobalOptions = 275,
   kCmdSystemMenuSeparator = 999,
 };

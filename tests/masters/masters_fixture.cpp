@@ -7,6 +7,7 @@
 #include "company/chart_records.h"
 #include "company/line_item_records.h"
 #include "company/party_records.h"
+#include "payroll/prfiler.h"
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "shell/zanmain.h"
@@ -27,6 +28,7 @@ uint16_t record_size(DataFile file) {
     case DataFile::kVendor: return kVendorRecordSize;
     case DataFile::kLineItem: return kLineItemRecordSize;
     case DataFile::kChart: return kChartRecordSize;
+    case DataFile::kEmployee: return employee_record::kSize;
     default: return 0;
   }
 }

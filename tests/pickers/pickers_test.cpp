@@ -299,12 +299,38 @@ TEST_F(PickerTest, EmployeePickerListsIdNameAndSocialSecurityNumber) {
   Key(VK_UP);
   Key(VK_RETURN, '\r');
   EXPECT_EQ(Text(kEmployee), "E1234567");
+  EXPECT_TRUE(texts_.empty());
+}
 
-  // No employee dialog exists: the maintenance gesture changes nothing.
+TEST_F(PickerTest, PlusInAnEmployeePickerOpensMaintainEmployeesOnTheTypedId) {
+  ASSERT_TRUE(zan::CreateEmployeeFile());
+  MakeChart(3);
+  OpenDialog();
+  SetWindowText(Picker(kEmployee), "E9");
+  SetFocus(Picker(kEmployee));
+  Pump();
+  std::string caption, id;
+  zan::FileHandle chart_in_dialog = zan::kNoFileHandle;
+  ui_test::RobotSteps steps({
+      [&] {
+        char text[64] = {};
+        GetWindowText(GetActiveWindow(), text, sizeof text);
+        caption = text;
+        id = ui_test::ActiveItemText(10);
+        chart_in_dialog = zan::App().data_file_handles[static_cast<int>(zan::DataFile::kChart)];
+        ui_test::PressKey(VK_ESCAPE, '\x1b');
+      },
+  });
   Type("+");
-  EXPECT_EQ(Text(kEmployee), "E1234567");
-  EXPECT_EQ(GetActiveWindow(), dialog_);
-  EXPECT_FALSE(IsWindow(list));
+  EXPECT_TRUE(steps.finished());
+  EXPECT_EQ(caption, "Maintain Employees");
+  EXPECT_EQ(id, "E9");
+  EXPECT_NE(chart_in_dialog, zan::kNoFileHandle);
+  // CHART.DAT and EMPLOYEE.DAT were closed before, and are again.
+  EXPECT_EQ(zan::App().data_file_handles[static_cast<int>(zan::DataFile::kChart)], zan::kNoFileHandle);
+  EXPECT_EQ(zan::App().data_file_handles[static_cast<int>(zan::DataFile::kEmployee)], zan::kNoFileHandle);
+  EXPECT_EQ(GetFocus(), Picker(kEmployee));
+  EXPECT_EQ(Text(kEmployee), "E9");
   EXPECT_TRUE(texts_.empty());
 }
 
