@@ -1,4 +1,5 @@
 // The shut-down routine and closing the data files.
+#include "dde/dde.h"
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
 #include "shell/app_state.h"
@@ -26,6 +27,7 @@ void RunShutdown() {
 
   // The smallest stack ever left over ("UnusedStack") has no measure on this platform,
   // so the key is left alone.
+  EndDdeConversations();  // every client is told before the windows go
   CloseAllDataFiles();
   DbCloseAllFiles();  // aborts an open transaction first
 

@@ -1,8 +1,6 @@
 // Start-up of the program: the steps in their fixed order. A failing step ends the
 // program with exit code 0; its message, if any, is the step's own.
-//
-// Steps whose modules are not part of this build yet are named where they belong and
-// left out: the DDE server.
+#include "dde/dde.h"
 #include "foundation/date_settings.h"
 #include "foundation/messages.h"
 #include "foundation/today.h"
@@ -129,7 +127,8 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
     return 0;
   }
 
-  // 18: the DDE server belongs to its module.
+  // 18: the DDE server, which answers only while shared access is active.
+  (void)StartDdeServer(instance);
 
   // 19: the F1 filter for dialogs.
   app.f1_filter = MakeProcInstance(ZANMAIN_CHECKFORF1, instance);
