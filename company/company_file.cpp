@@ -102,7 +102,7 @@ bool ReadCompanyFieldOf(std::string_view directory, int field, char* destination
                         uint16_t* status) {
   if (destination == nullptr || capacity == 0) return false;
   *status = 0;
-  return read_field_from(std::string(directory) + "\\" + DataFileName(DataFile::kCompany), OpenMode::kReadOnly, field, destination,
+  return read_field_from(std::string(directory) + "\\" + DataFileName(DataFile::kCompany), OpenMode::kShared, field, destination,
                          capacity, status);
 }
 

@@ -33,7 +33,7 @@ RequestFile::RequestFile(std::string_view topic, DataFile file) : name_(DataFile
     return;
   }
   const std::string path = CompanyDirectory(topic) + "\\" + name_;
-  if (!DbOpen(&handle_, path, OpenMode::kReadOnly)) open_status_ = DbLastOpenStatus();
+  if (!DbOpen(&handle_, path, OpenMode::kShared)) open_status_ = DbLastOpenStatus();
 }
 
 RequestFile::~RequestFile() {

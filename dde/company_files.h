@@ -12,7 +12,7 @@
 
 namespace zan::dde {
 
-// One file opened read-only in the company directory for the life of the object.
+// One file opened (shared, as the user's own work opens it) in the company directory for the life of the object.
 class RequestFile {
  public:
   RequestFile(std::string_view topic, DataFile file);

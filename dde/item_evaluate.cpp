@@ -3,6 +3,7 @@
 // SYSTEM answers SYSITEMS, TOPICS and FORMATS and nothing else (no data). A company topic
 // answers ITEMLIST, FILELIST and FILE items; an error inside an item is answered as data,
 // where the value would be. Every reply ends with CR LF.
+#include "dde/company_files.h"
 #include "dde/file_answers.h"
 #include "foundation/amounts.h"
 #include "foundation/messages.h"
@@ -84,6 +85,9 @@ bool ResolvePeriod(const ItemRequest& request, const GeneralRecord& ledger, int*
 }
 
 bool EvaluateItem(Conversation& c, std::string_view item, std::string* reply) {
+  // A request never shows a box (a Retry would wait on the user inside the client's
+  // request) nor ends the program on a damaged file: every failure is answered as text.
+  const QuietStatuses quiet;
   std::vector<Token> tokens;
   std::string error;
   const bool system = c.topic_name == LoadText(Msg(kWordSystem));

@@ -102,6 +102,7 @@ bool parse_selector(Reader& in, ItemRequest* request) {
       if (!in.expect(TokenKind::kComma, request->value) || !in.value(word, &request->last_value)) return false;
     }
     // A field part follows the selector after its ",".
+    if (in.at_end()) return in.fail(ErrorText(kErrFieldRequired));
     return in.expect(TokenKind::kComma, request->selector == Selector::kRange ? request->last_value
                                         : request->value.empty()              ? word
                                                                               : request->value);

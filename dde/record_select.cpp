@@ -42,7 +42,12 @@ bool get_one(Conversation& c, const ItemRequest& request, const KeyedFile& file,
     *failure = ErrorText(kErrKeyMissing, key);
     return false;
   }
-  if (DbGet(f.handle(), op, kNoLock, 0, *record)) return true;
+  if (DbGet(f.handle(), op, kNoLock, 0, *record)) {
+    // Get Less answers the first record when none lies below the key: that is the end.
+    if (request.selector != Selector::kPrevious || RecordKey(*record, file.key_size) < key) return true;
+    *failure = ErrorText(kErrNoneBefore, key);
+    return false;
+  }
   const uint16_t status = f.last_status();
   if (!not_found(status)) {
     *failure = f.FailureText();
@@ -72,7 +77,7 @@ bool get_run(const ItemRequest& request, const KeyedFile& file, RequestFile& f, 
     found = DbGet(f.handle(), GetOp::kGreaterOrEqual, kNoLock, 0, record);
   }
   while (found) {
-    if (request.selector == Selector::kRange && RecordKey(record, file.key_size) > request.last_value) break;
+    if (request.selector == Selector::kRange && RecordKey(record, file.key_size) > request.last_value) return true;
     records->push_back(record);
     found = DbGet(f.handle(), GetOp::kNext, kNoLock, 0, record);
   }
