@@ -6,6 +6,8 @@
 // last 14 exchanges. The server never accepts data (no poke or execute). Parameters and
 // the ownership of atoms and blocks are those of platform/win/dde.h.
 #pragma once
+#include <string_view>
+
 #include "platform/win/window.h"
 
 namespace zan {
@@ -20,6 +22,10 @@ constexpr char kDdeClassName[] = "ZAN-DDE";
 
 // The main window hands every message of WM_DDE_INITIATE .. WM_DDE_EXECUTE here.
 LRESULT DdeMainWindowMessage(HWND main_window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// True when `reply` (a value without its line end) is one of the error texts an item is
+// answered with (the string table's texts, "$$$" and "###" standing for any text).
+[[nodiscard]] bool IsDdeErrorText(std::string_view reply);
 
 // Shut-down: every conversation posts its terminate and its window is destroyed.
 void EndDdeConversations();

@@ -304,8 +304,11 @@ Outcome wait_for(const Step& step) {
 // not showing, the step waits for the next input event to arrive and hands it to the loop
 // (kRetry: the same step runs again at the next idle moment); it fails when the time is up.
 // Nothing is pressed meanwhile, so nothing the script did not ask for reaches the program.
+Outcome await_file(const Step& step);
+
 Outcome await_box(const Step& step) {
-  if (step.args[0] != "box") fail_now(step, "await waits only for a box");
+  if (step.args[0] == "file") return await_file(step);
+  if (step.args[0] != "box") fail_now(step, "await waits only for a box or a file");
   Runner& r = runner();
   const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
   const auto now = std::chrono::steady_clock::now();
@@ -322,6 +325,29 @@ Outcome await_box(const Step& step) {
   }
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*r.await_deadline - now).count();
   if (left <= 0 || !WaitForInputEvent(static_cast<int>(left))) fail_now(step, "no message box after waiting");
+  return Outcome::kRetry;
+}
+
+// "await file PATH [SECONDS]": unlike waitfor, which holds the loop, the program runs
+// while the file is missing (a peer on the DDE bridge is answered meanwhile). Between
+// looks the step sleeps a little (woken early by input) and posts a null message, so the
+// loop handles what came in and idles again into the next look.
+Outcome await_file(const Step& step) {
+  Runner& r = runner();
+  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
+  const auto now = std::chrono::steady_clock::now();
+  if (!r.await_deadline) {
+    r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(seconds));
+  }
+  if (std::filesystem::exists(step.args[1])) {
+    r.await_deadline.reset();
+    return Outcome::kContinue;
+  }
+  if (now >= *r.await_deadline) fail_now(step, "no file " + step.args[1] + " after waiting");
+  constexpr int kLookEveryMs = 10;
+  (void)WaitForInputEvent(kLookEveryMs);
+  PostMessage(0, WM_NULL, 0, 0);
   return Outcome::kRetry;
 }
 

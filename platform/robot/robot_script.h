@@ -13,6 +13,7 @@
 //   delete DOS-PATH              copy DOS-FROM DOS-TO   (a test's own changes to the data)
 //   await box TEXT [SECONDS]     (lets the program run until a message box with TEXT shows,
 //                                 for what comes from outside the script: a signal, a peer)
+//   await file PATH [SECONDS]    (lets the program run until the host file PATH exists)
 //
 // A snapshot shows the window the user works in, or the whole desktop (with any open
 // menu) when "desktop" follows the file name.
