@@ -30,7 +30,7 @@ constexpr UINT kInputArrived = WM_USER + 0x300;
 constexpr size_t kMaxAtomText = 255;
 
 struct Pending {
-  UINT message;  // WM_DDE_REQUEST or WM_DDE_ADVISE
+  UINT message;  // WM_DDE_REQUEST, WM_DDE_ADVISE or WM_DDE_UNADVISE
   std::string item;
 };
 
@@ -102,6 +102,14 @@ void send_next(Client& c, int number) {
   if (item == 0) {
     conversation.queue.pop_front();
     reply(c, "NACK " + std::to_string(number));
+    send_next(c, number);
+    return;
+  }
+  if (next.message == WM_DDE_UNADVISE) {
+    // Nothing comes back for an unadvise: it is answered once it has gone out.
+    conversation.queue.pop_front();
+    PostDdeMessage(conversation.server, WM_DDE_UNADVISE, c.window, PackDdeParams(kCfText, item));
+    reply(c, "OK");
     send_next(c, number);
     return;
   }
@@ -231,13 +239,8 @@ void on_line(Client& c, const std::string& line) {
     reply(c, rest.empty() ? "ERR " + verb + " needs an ITEM" : "ERR the item is longer than 255 bytes");
     return;
   }
-  if (verb == "UNADVISE") {
-    const ATOM item = GlobalAddAtom(rest.c_str());
-    PostDdeMessage(c.conversations[n].server, WM_DDE_UNADVISE, c.window, PackDdeParams(kCfText, item));
-    reply(c, "OK");
-    return;
-  }
-  c.conversations[n].queue.push_back(Pending{verb == "ADVISE" ? WM_DDE_ADVISE : WM_DDE_REQUEST, rest});
+  const UINT message = verb == "ADVISE" ? WM_DDE_ADVISE : verb == "UNADVISE" ? WM_DDE_UNADVISE : WM_DDE_REQUEST;
+  c.conversations[n].queue.push_back(Pending{message, rest});
   send_next(c, n);
 }
 

@@ -79,7 +79,10 @@ void accept_one() {
     return;
   }
   std::lock_guard<std::mutex> lock(io().mutex);
-  if (io().connections.size() >= static_cast<size_t>(kMaxConnections)) {
+  // A connection on its way out (closed by its peer, or closing) no longer counts.
+  size_t live = 0;
+  for (const auto& [id, c] : io().connections) live += c->reading && !c->close_after_sending ? 1 : 0;
+  if (live >= static_cast<size_t>(kMaxConnections)) {
     refuse(fd, "too many connections (at most " + std::to_string(kMaxConnections) + ")");
     return;
   }
