@@ -200,7 +200,7 @@ bool WaitForInputEvent(int timeout_ms) {
   RawInput& r = raw_input();
   std::unique_lock<std::mutex> lock(r.mutex);
   return r.arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0),
-                            [&r] { return !r.events.empty(); });
+                            [&r] { return !r.events.empty() || !r.from_threads.empty(); });
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
