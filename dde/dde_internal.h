@@ -26,6 +26,11 @@ constexpr uint16_t kMsgCannotLock = 6017;
 constexpr uint16_t kMsgCaption = 6018;
 constexpr uint16_t kMsgNoData = 6019;
 
+// Texts compared as DDE names are: without regard to case.
+[[nodiscard]] bool SameName(std::string_view a, std::string_view b);
+// `text` with a..z upper-cased and trailing blanks removed (field names as items name them).
+[[nodiscard]] std::string UpperName(std::string text);
+
 // The name of a DDE message (6000 + message - WM_DDE_INITIATE) from the string table.
 [[nodiscard]] std::string MessageName(UINT message);
 

@@ -40,17 +40,11 @@ constexpr uint16_t kTextWeekly = 6112;  // 6112..6115 by pay frequency
 constexpr uint16_t kTextSingle = 6116;  // 6116..6119 by filing status
 constexpr uint16_t kTextSalary = 6120;  // 6120..6121 by pay status
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The descriptions of payroll fields 1..10 (empty for a field not defined).
 std::array<std::string, kPayrollFieldCount> field_descriptions(const GeneralRecord& payroll) {
   std::array<std::string, kPayrollFieldCount> names;
   for (int k = 1; k <= kPayrollFieldCount; ++k) {
-    names[k - 1] = upper(GetGeneralText(payroll, payroll::Field(k) + payroll::field::kDescription,
+    names[k - 1] = UpperName(GetGeneralText(payroll, payroll::Field(k) + payroll::field::kDescription,
                                         payroll::field::kDescriptionSize));
   }
   return names;
@@ -135,7 +129,7 @@ std::string AnswerEmployee(Conversation& c, const ItemRequest& request) {
   if (!request.field_list) {
     field = FieldIndex(request.field, kFieldWords);
     for (int k = 1; field < 0 && k <= kPayrollFieldCount; ++k) {
-      if (!descriptions[k - 1].empty() && descriptions[k - 1] == upper(request.field)) {
+      if (!descriptions[k - 1].empty() && descriptions[k - 1] == request.field) {
         field = kFixedFields;
         payroll_field = k;
       }

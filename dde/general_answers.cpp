@@ -33,17 +33,28 @@ constexpr int kCompanyFields[] = {kCompanyName, kCompanyAddress1, kCompanyAddres
 
 std::string date_value(Date date) { return FullDateText(date); }
 
+// The common part of the files of one record: no selector, the field list, the field's
+// index; the current record of another file is forgotten. False with the early answer.
+bool single_record_field(Conversation& c, const ItemRequest& request, std::initializer_list<uint16_t> words,
+                         int* field, std::string* answer) {
+  if (request.selector_given) *answer = ErrorText(kErrUnexpected, request.file_word);
+  else if (request.field_list) *answer = KeywordList(words);
+  else if ((*field = FieldIndex(request.field, words)) < 0) *answer = ErrorText(kErrNotField, request.field);
+  else {
+    if (c.kind != request.file) {
+      c.kind = request.file;
+      c.has_current = false;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string AnswerGeneral(Conversation& c, const ItemRequest& request) {
-  if (request.selector_given) return ErrorText(kErrUnexpected, request.file_word);
-  if (request.field_list) return KeywordList(kGeneralWords);
-  const int field = FieldIndex(request.field, kGeneralWords);
-  if (field < 0) return ErrorText(kErrNotField, request.field);
-  if (c.kind != request.file) {
-    c.kind = request.file;
-    c.has_current = false;
-  }
+  int field = 0;
+  if (std::string early; !single_record_field(c, request, kGeneralWords, &field, &early)) return early;
   GeneralRecord ledger{};
   std::string failure;
   if (!ReadGeneralRecord(c.topic_name, GeneralModule::kLedger, &ledger, &failure)) return failure;
@@ -60,14 +71,8 @@ std::string AnswerGeneral(Conversation& c, const ItemRequest& request) {
 }
 
 std::string AnswerCompany(Conversation& c, const ItemRequest& request) {
-  if (request.selector_given) return ErrorText(kErrUnexpected, request.file_word);
-  if (request.field_list) return KeywordList(kCompanyWords);
-  const int field = FieldIndex(request.field, kCompanyWords);
-  if (field < 0) return ErrorText(kErrNotField, request.field);
-  if (c.kind != request.file) {
-    c.kind = request.file;
-    c.has_current = false;
-  }
+  int field = 0;
+  if (std::string early; !single_record_field(c, request, kCompanyWords, &field, &early)) return early;
   if (DbTransactionActive()) return FileFailureText(kStatusFileInUse, DataFileName(DataFile::kCompany));
   char text[company_record::kTextSize + 1] = {};
   uint16_t status = 0;

@@ -161,11 +161,6 @@ bool parse_modifiers(Reader& in, ItemRequest* request) {
   return true;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 std::optional<Parsed> ParseCompanyItem(const std::vector<Token>& tokens, ItemRequest* request, std::string* error) {
@@ -241,7 +236,7 @@ std::optional<Parsed> ParseCompanyItem(const std::vector<Token>& tokens, ItemReq
   }
   const std::string field_word = in.take().text;
   if (!in.expect(TokenKind::kEquals, field_word) || !in.value(field_word, &request->field)) return std::nullopt;
-  request->field = upper(request->field);
+  request->field = UpperName(request->field);
   if (!parse_modifiers(in, request)) return std::nullopt;
   return Parsed::kRequest;
 }

@@ -27,14 +27,6 @@ bool names_service(const std::string& application) {
   return true;
 }
 
-bool same_text(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 void on_initiate(HWND client, LPARAM lParam) {
   const DdeParams p = UnpackDdeParams(lParam);
   if (p.low != 0 && !names_service(DdeAtomText(p.low))) return;
@@ -45,7 +37,7 @@ void on_initiate(HWND client, LPARAM lParam) {
     return;
   }
   const std::string topic = DdeAtomText(p.high);
-  if (same_text(topic, system)) {
+  if (dde::SameName(topic, system)) {
     dde::OpenConversation(client, system);
   } else if (std::optional<std::string> company = dde::FindCompanyTopic(topic)) {
     dde::OpenConversation(client, *company);

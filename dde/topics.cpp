@@ -12,14 +12,6 @@ namespace zan::dde {
 
 namespace {
 
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 std::string with_separator(std::string path) {
   if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
   return path;
@@ -27,12 +19,26 @@ std::string with_separator(std::string path) {
 
 }  // namespace
 
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string UpperName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::vector<std::string> CompanyTopics() { return ListCompanyDirectories(DataPath()); }
 
 std::optional<std::string> FindCompanyTopic(std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (const std::string& company : CompanyTopics()) {
-    if (same_text(company, name)) return company;
+    if (SameName(company, name)) return company;
   }
   return std::nullopt;
 }

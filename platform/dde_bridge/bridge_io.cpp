@@ -164,7 +164,6 @@ void run() {
       while (read(s.wake[0], drain, sizeof drain) > 0) {
       }
     }
-    if (fds[0].revents & POLLIN) accept_one();
     std::vector<uint32_t> to_notify;
     {
       std::lock_guard<std::mutex> lock(s.mutex);
@@ -185,6 +184,8 @@ void run() {
       }
     }
     for (uint32_t id : to_notify) notify(id);
+    // After the reads, so that connections that just ended no longer count.
+    if (fds[0].revents & POLLIN) accept_one();
   }
 }
 

@@ -306,16 +306,21 @@ Outcome wait_for(const Step& step) {
 // Nothing is pressed meanwhile, so nothing the script did not ask for reaches the program.
 Outcome await_file(const Step& step);
 
+// The deadline of an await step, set when it first runs (SECONDS is its third word).
+void start_await(const Step& step, std::chrono::steady_clock::time_point now) {
+  Runner& r = runner();
+  if (r.await_deadline) return;
+  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
+  r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(seconds));
+}
+
 Outcome await_box(const Step& step) {
   if (step.args[0] == "file") return await_file(step);
   if (step.args[0] != "box") fail_now(step, "await waits only for a box or a file");
   Runner& r = runner();
-  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
   const auto now = std::chrono::steady_clock::now();
-  if (!r.await_deadline) {
-    r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(seconds));
-  }
+  start_await(step, now);
   const int count = ShownMessageBoxCount();
   if (count > 0) {
     const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
@@ -334,12 +339,8 @@ Outcome await_box(const Step& step) {
 // loop handles what came in and idles again into the next look.
 Outcome await_file(const Step& step) {
   Runner& r = runner();
-  const double seconds = step.args.size() > 2 ? std::atof(step.args[2].c_str()) : 30.0;
   const auto now = std::chrono::steady_clock::now();
-  if (!r.await_deadline) {
-    r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(seconds));
-  }
+  start_await(step, now);
   if (std::filesystem::exists(step.args[1])) {
     r.await_deadline.reset();
     return Outcome::kContinue;

@@ -15,10 +15,8 @@ void put_word(uint8_t* at, WORD value) {
 
 WORD get_word(const uint8_t* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 
-}  // namespace
-
-HGLOBAL MakeDdeDataBlock(WORD flags, WORD format, std::string_view value) {
-  const DWORD size = static_cast<DWORD>(kDdeDataHeaderSize + value.size() + 1);
+// A shared block of `size` bytes: flags and format, then `value` (the rest zero).
+HGLOBAL make_block(WORD flags, WORD format, DWORD size, std::string_view value) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
   if (block == 0) return 0;
   auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
@@ -31,6 +29,12 @@ HGLOBAL MakeDdeDataBlock(WORD flags, WORD format, std::string_view value) {
   if (!value.empty()) std::memcpy(bytes + kDdeDataHeaderSize, value.data(), value.size());
   GlobalUnlock(block);
   return block;
+}
+
+}  // namespace
+
+HGLOBAL MakeDdeDataBlock(WORD flags, WORD format, std::string_view value) {
+  return make_block(flags, format, static_cast<DWORD>(kDdeDataHeaderSize + value.size() + 1), value);
 }
 
 bool ReadDdeDataBlock(HGLOBAL block, DdeData* data) {
@@ -47,19 +51,7 @@ bool ReadDdeDataBlock(HGLOBAL block, DdeData* data) {
   return true;
 }
 
-HGLOBAL MakeDdeAdviseBlock(WORD flags, WORD format) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, kDdeAdviseSize);
-  if (block == 0) return 0;
-  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-  if (bytes == nullptr) {
-    GlobalFree(block);
-    return 0;
-  }
-  put_word(bytes, flags);
-  put_word(bytes + 2, format);
-  GlobalUnlock(block);
-  return block;
-}
+HGLOBAL MakeDdeAdviseBlock(WORD flags, WORD format) { return make_block(flags, format, kDdeAdviseSize, {}); }
 
 bool ReadDdeAdviseBlock(HGLOBAL block, DdeAdvise* advise) {
   if (GlobalSize(block) < kDdeAdviseSize) return false;
@@ -101,7 +93,7 @@ void ReleaseDdeMessage(UINT message, LPARAM lParam) {
 }
 
 bool PostDdeMessage(HWND to, UINT message, HWND from, LPARAM lParam) {
-  if (PostMessage(to, message, from, lParam)) return true;
+  if (to != 0 && PostMessage(to, message, from, lParam)) return true;
   ReleaseDdeMessage(message, lParam);
   return false;
 }

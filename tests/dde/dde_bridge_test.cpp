@@ -112,9 +112,17 @@ TEST_F(BridgeTest, DroppedConnectionsAndTheConnectionLimit) {
   EXPECT_EQ(ninth.Line(), "ERR too many connections (at most 8)");
   EXPECT_EQ(ninth.Line(), "<closed>");
   open.clear();
+  // Their ends reach the program a moment later; a client that was refused tries again.
+  std::unique_ptr<RawConnection> again;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    again = std::make_unique<RawConnection>(socket_);
+    if (again->Line() == "ZANTREL-DDE 1") break;
+    again.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(again, nullptr) << "the closed connections still count";
+  RawConnection& many = *again;
   // Conversations of each connection are bounded too.
-  RawConnection many(socket_);
-  ASSERT_EQ(many.Line(), "ZANTREL-DDE 1");
   int opened = 0;
   std::string refusal;
   for (int i = 0; i < 40 && refusal.empty(); ++i) {
