@@ -297,6 +297,15 @@ TEST(DdeServer, FilesOpenPerRequestAndFailuresAnswerAsText) {
       zan::DbClose(&chart);
     }
     {
+      // A run of this program copy inside its transaction (a posting's progress box lets
+      // the request in): the request never reads through it, it answers busy.
+      ASSERT_TRUE(zan::DbBeginTransaction());
+      EXPECT_EQ(data_of(client.Request(acme, "FILE=CHART,KEY=1000,FIELD=BALANCE")), "File CHART.DAT is busy.");
+      EXPECT_EQ(data_of(client.Request(acme, "FILE=COMPANY,FIELD=NAME")), "File COMPANY.DAT is busy.");
+      ASSERT_TRUE(zan::DbAbortTransaction());
+      EXPECT_EQ(data_of(client.Request(acme, "FILE=CHART,KEY=1000,FIELD=BALANCE")), "6,375.50");
+    }
+    {
       zan::GeneralRecord ledger{};
       ASSERT_TRUE(zan::ReadModuleDefaultsForChange(ledger, 4));
       zan::PutGeneralWord(ledger, zan::ledger::kCurrentPeriod, 16);
