@@ -38,8 +38,8 @@ void nack(Conversation& c, ATOM item) {
   PostDdeMessage(c.client, WM_DDE_ACK, c.window, PackDdeParams(kDdeAckNegative, item));
 }
 
-// Evaluates the item and posts its data; answers whether data went out (else a negative
-// acknowledgement has been posted). The item atom travels on in either answer.
+// Evaluates the item and posts its data, or a negative acknowledgement when there is
+// none; the item atom travels on in either answer (platform/win/dde.h rule 2).
 void answer(Conversation& c, UINT received, ATOM item, const std::string& item_text, WORD flags) {
   std::string reply;
   if (item_text.empty() || !EvaluateItem(c, item_text, &reply)) {

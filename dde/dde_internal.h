@@ -111,10 +111,6 @@ constexpr size_t kMaxItemLength = 213;
 // The DOS path of the company's directory (under the data path).
 [[nodiscard]] std::string CompanyDirectory(std::string_view topic);
 
-}  // namespace zan::dde
-
-namespace zan::dde {
-
 // Creates the conversation window for `client` and `topic` and sends the client its ack;
 // 0 when the window cannot be made.
 HWND OpenConversation(HWND client, const std::string& topic);

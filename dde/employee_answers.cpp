@@ -10,7 +10,7 @@
 // Payroll fields are named by their descriptions in the payroll record of GENERAL.DAT,
 // upper-cased and read for each request. TOTAL and RANGE sum amounts and counts over the
 // run; texts then come from its first record.
-#include <cstdio>
+#include <array>
 
 #include "company/periods.h"
 #include "dde/company_files.h"

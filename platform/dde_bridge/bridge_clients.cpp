@@ -208,9 +208,10 @@ void on_line(Client& c, const std::string& line) {
   }
   const std::string& verb = head[0];
   if (verb == "INITIATE") {
-    std::string ignored;
-    on_initiate(c, words_of(line, 4, &ignored));
-    if (!ignored.empty()) reply(c, "ERR INITIATE takes APP|* and at most one TOPIC");
+    std::string more;
+    const std::vector<std::string> words = words_of(line, 3, &more);
+    if (!more.empty()) reply(c, "ERR INITIATE takes APP|* and at most one TOPIC");
+    else on_initiate(c, words);
     return;
   }
   if (verb == "QUIT") {

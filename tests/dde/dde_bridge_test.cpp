@@ -40,6 +40,8 @@ TEST_F(BridgeTest, ZantrelDdeReadsTheAcmeCompany) {
       {{}, "", 2},
       {{"fly"}, "", 2},
       {{"request", "CHART", "a\"b"}, "", 2},
+      {{"request", "CHART,TOTAL", "1000"}, "", 2},
+      {{"item", "ACME", "ITEMLIST\nQUIT"}, "", 2},
   };
   for (const ToolCase& c : cases) {
     const zan::testing::ProcessResult r = Dde(c.arguments);

@@ -7,6 +7,7 @@
 //
 // Exit status: 0 the value; 1 an error text of the item or a refusal of the request;
 // 2 usage; 3 no program, the connection refused, or the conversation ended.
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ std::vector<std::string> split_tabs(const std::string& text) {
 bool quoted(const std::string& value, std::string* out) {
   if (value.find('"') != std::string::npos || value.empty()) return false;
   *out = "\"" + value + "\"";
+  return true;
+}
+
+bool plain_word(const std::string& word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
   return true;
 }
 
@@ -149,6 +158,7 @@ int run_item(const Options& o) {
 int run_request(const Options& o) {
   if (o.words.size() < 3) return usage("request needs FILE and KEY");
   const std::string& file = o.words[1];
+  if (!plain_word(file)) return usage("FILE is a word of letters and digits");
   std::string key;
   if (!quoted(o.words[2], &key)) return usage("a KEY cannot be empty or hold a double quote");
   Session s(o);
@@ -178,6 +188,7 @@ int run_request(const Options& o) {
 int run_walk(const Options& o) {
   if (o.words.size() < 3) return usage("walk needs FILE and at least one FIELD");
   const std::string& file = o.words[1];
+  if (!plain_word(file)) return usage("FILE is a word of letters and digits");
   std::vector<std::string> fields;
   for (size_t i = 2; i < o.words.size(); ++i) {
     std::string name;
@@ -235,6 +246,11 @@ int main(int argc, char** argv) {
     }
   }
   if (o.words.empty()) return usage("no command");
+  // A line end would end the protocol line early and start another one.
+  for (const std::string& word : o.words) {
+    if (word.find_first_of("\r\n") != std::string::npos) return usage("a word cannot hold a line end");
+  }
+  if (o.company.find_first_of(" \r\n") != std::string::npos) return usage("a company name has no blanks");
   const std::string& command = o.words.front();
   if (command == "topics") return o.words.size() == 1 ? run_topics(o) : usage("topics takes no words");
   if (command == "item") return run_item(o);
