@@ -254,7 +254,15 @@ void Send(uint32_t id, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(io().mutex);
     Connection* c = find(id);
     if (c == nullptr || c->close_after_sending) return;
-    c->outbox += bytes;
+    // With nothing queued before it, the answer goes out at once (the socket does not
+    // block; the descriptor is only closed under this mutex); the thread sends the rest.
+    size_t sent = 0;
+    if (c->outbox.empty()) {
+      const ssize_t n = send(c->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) sent = static_cast<size_t>(n);
+    }
+    if (sent == bytes.size()) return;
+    c->outbox.append(bytes, sent, std::string::npos);
   }
   wake_thread();
 }
