@@ -170,13 +170,15 @@ TEST(DdeServer, InitiateOpensExactlyTheChoosersCompanies) {
   WithProgram([] {
     // A short name with a dot is a company like any other.
     ASSERT_FALSE(zan::dos::Failed(zan::dos::MakeDirectory("C:\\ZAN\\A.B")));
+    // As are short names of 9 to 12 characters, held whole.
+    ASSERT_FALSE(zan::dos::Failed(zan::dos::MakeDirectory("C:\\ZAN\\WESTERN.CO")));
     Client client;
     const HWND main = zan::App().main_window;
     const std::vector<Opened> all = client.Initiate(main, "", "");
     std::vector<std::string> topics;
     for (const Opened& o : all) topics.push_back(o.topic);
     std::sort(topics.begin(), topics.end());
-    EXPECT_EQ(topics, (std::vector<std::string>{"A.B", "ACME", "SYSTEM"}));
+    EXPECT_EQ(topics, (std::vector<std::string>{"A.B", "ACME", "SYSTEM", "WESTERN.CO"}));
     EXPECT_EQ(all.front().topic, "SYSTEM");
     EXPECT_EQ(all.back().application, "ZAN");
     for (const Opened& o : all) EXPECT_TRUE(client.Terminate(o.server));
@@ -188,13 +190,19 @@ TEST(DdeServer, InitiateOpensExactlyTheChoosersCompanies) {
     for (const Refused& r : {Refused{"XYZ", "ACME"}, Refused{"ZAN", ".."}, Refused{"ZAN", "..\\ACME"},
                              Refused{"ZAN", "ACM"}, Refused{"ZAN", "ACME.DAT"}, Refused{"ZAN", "HELP.DAT"},
                              Refused{"ZAN", "."}, Refused{"ZA", "ACME"},
-                             Refused{"ZAN", "A"}, Refused{"ZAN", "C:\\ZAN\\ACME"}}) {
+                             Refused{"ZAN", "A"}, Refused{"ZAN", "C:\\ZAN\\ACME"}, Refused{"ZAN", "WESTERN"},
+                             Refused{"ZAN", "WESTERN.C"}}) {
       EXPECT_TRUE(client.Initiate(main, r.application, r.topic).empty()) << r.application << " " << r.topic;
     }
     const std::vector<Opened> lower = client.Initiate(main, "zantrel", "acme");
     ASSERT_EQ(lower.size(), 1u);
     EXPECT_EQ(strcasecmp(lower.front().topic.c_str(), "ACME"), 0);  // atoms keep the case first added
     EXPECT_TRUE(client.Terminate(lower.front().server));
+    const std::vector<Opened> western = client.Initiate(main, "ZAN", "WESTERN.CO");
+    ASSERT_EQ(western.size(), 1u);
+    Client again;
+    EXPECT_EQ(data_of(again.Request(western.front().server, "ITEMLIST")), "<no data>");  // not its client
+    EXPECT_TRUE(client.Terminate(western.front().server));
   });
 }
 
