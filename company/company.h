@@ -105,6 +105,11 @@ void PutCompanyText(CompanyRecord& record, int offset, int size, std::string_vie
 // COMPANY.DAT is opened for the read and closed again. False when no company is open,
 // the field number is unknown or the record cannot be read.
 [[nodiscard]] bool ReadCompanyField(int field, char* destination, size_t capacity);
+// The same from the company in DOS directory `directory`, open or not (the DDE server
+// reads any company of the data path); *status is the record manager's status of a
+// failed open or read.
+[[nodiscard]] bool ReadCompanyFieldOf(std::string_view directory, int field, char* destination, size_t capacity,
+                                      uint16_t* status);
 
 // ---- the company directory -----------------------------------------------------------
 

@@ -64,23 +64,46 @@ bool field_place(int field, FieldPlace* place) {
 
 }  // namespace
 
-bool ReadCompanyField(int field, char* destination, size_t capacity) {
-  if (destination == nullptr || capacity == 0) return false;
+namespace {
+
+// Copies the field from COMPANY.DAT at `path`, through a handle of its own (the company
+// record may be held for change meanwhile); *status is the record manager's answer.
+bool read_field_from(const std::string& path, OpenMode mode, int field, char* destination, size_t capacity, uint16_t* status) {
   std::memset(destination, 0, capacity);
   FieldPlace place{};
-  if (!App().company_open || !field_place(field, &place)) return false;
-
-  // A handle of its own: the company record may be held for change meanwhile.
+  if (!field_place(field, &place)) return false;
   FileHandle handle = kNoFileHandle;
-  if (!DbOpen(&handle, DataFileName(DataFile::kCompany), OpenMode::kShared)) return false;
+  if (!DbOpen(&handle, path, mode)) {
+    *status = DbLastOpenStatus();
+    return false;
+  }
   CompanyRecord record{};
   bool read = DbGet(handle, GetOp::kFirst, kNoLock, 0, record);
+  *status = DbLastStatus(handle);
   DbClose(&handle);
   if (!read) return false;
   // A damaged record may lack the NUL: the field's size bounds the text.
   std::string text = GetCompanyText(record, place.offset, place.size);
   std::memcpy(destination, text.data(), std::min(text.size(), capacity - 1));
   return true;
+}
+
+}  // namespace
+
+bool ReadCompanyField(int field, char* destination, size_t capacity) {
+  if (destination == nullptr || capacity == 0) return false;
+  std::memset(destination, 0, capacity);
+  if (!App().company_open) return false;
+  uint16_t status = 0;
+  return read_field_from(DataFileName(DataFile::kCompany), OpenMode::kShared, field, destination, capacity, &status);
+}
+
+bool ReadCompanyFieldOf(std::string_view directory, int field, char* destination, size_t capacity,
+                        uint16_t* status) {
+  if (destination == nullptr || capacity == 0) return false;
+  *status = 0;
+  return read_field_from(std::string(directory) + "\\" + DataFileName(DataFile::kCompany), OpenMode::kShared, field, destination,
+                         capacity, status);
 }
 
 }  // namespace zan

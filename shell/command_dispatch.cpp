@@ -12,9 +12,11 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
-#include "payroll/employee_maintenance.h"
 #include "journal/journal_entry.h"
 #include "journal/posting.h"
+#include "payroll/employee_maintenance.h"
+#include "payroll/taxtable_load.h"
+#include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
@@ -164,6 +166,12 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPostAll:
       (void)PostAllJournals(main_window);
+      break;
+    case kCmdTaxTables:
+      RunTaxTableMaintenance(main_window, "");
+      break;
+    case kCmdLoadTaxTables:
+      LoadTaxTables(main_window);
       break;
     default:
       if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);

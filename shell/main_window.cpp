@@ -1,6 +1,7 @@
 // The main window procedure.
 #include <cstring>
 
+#include "dde/dde.h"
 #include "foundation/messages.h"
 #include "shell/app_state.h"
 #include "shell/zanmain.h"
@@ -56,8 +57,8 @@ LRESULT ZANMAIN_ZANWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProc(hwnd, msg, wParam, lParam);
     default:
-      // The DDE range (WM_DDE_INITIATE .. WM_DDE_EXECUTE) goes to the DDE server once
-      // it is part of the program; until then such messages get the default answer.
+      // The DDE range goes to the DDE server with all its parameters.
+      if (msg >= WM_DDE_INITIATE && msg <= WM_DDE_EXECUTE) return DdeMainWindowMessage(hwnd, msg, wParam, lParam);
       return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -1,4 +1,6 @@
 // The shut-down routine and closing the data files.
+#include "dde/dde.h"
+#include "platform/dde_bridge/dde_bridge.h"
 #include "platform/win/hooks.h"
 #include "platform/win/menu.h"
 #include "shell/app_state.h"
@@ -26,6 +28,8 @@ void RunShutdown() {
 
   // The smallest stack ever left over ("UnusedStack") has no measure on this platform,
   // so the key is left alone.
+  bridge::StopDdeBridge();  // its clients hear TERMINATED for every conversation
+  EndDdeConversations();  // every client is told before the windows go
   CloseAllDataFiles();
   DbCloseAllFiles();  // aborts an open transaction first
 

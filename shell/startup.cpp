@@ -1,8 +1,11 @@
 // Start-up of the program: the steps in their fixed order. A failing step ends the
 // program with exit code 0; its message, if any, is the step's own.
-//
-// Steps whose modules are not part of this build yet are named where they belong and
-// left out: the DDE server.
+#include <cctype>
+#include <cstdio>
+
+#include "dde/dde.h"
+#include "platform/dde_bridge/dde_bridge.h"
+#include "platform/win/profile.h"
 #include "foundation/date_settings.h"
 #include "foundation/messages.h"
 #include "foundation/today.h"
@@ -49,6 +52,16 @@ int run_message_loop() {
     DispatchMessage(&msg);
   }
   return 0;
+}
+
+// [ZAN] DDEBridge=No turns the local bridge off; a bridge that cannot start is a warning
+// (the program runs on without it).
+void start_dde_bridge(HWND main_window) {
+  char setting[8] = {};
+  GetProfileString(kApplicationName, "DDEBridge", "Yes", setting, sizeof setting);
+  if (std::toupper(static_cast<unsigned char>(setting[0])) == 'N') return;
+  std::string warning;
+  if (!bridge::StartConfiguredDdeBridge(main_window, &warning)) std::fprintf(stderr, "zantrel: %s\n", warning.c_str());
 }
 
 }  // namespace
@@ -141,7 +154,10 @@ int ZanMain(HINSTANCE instance, HINSTANCE previous_instance, const char*, int sh
     return 0;
   }
 
-  // 18: the DDE server belongs to its module.
+  // 18: the DDE server, which answers only while shared access is active, and the local
+  // bridge to it unless the profile turns it off.
+  (void)StartDdeServer(instance);
+  start_dde_bridge(app.main_window);
 
   // 19: the F1 filter for dialogs.
   app.f1_filter = MakeProcInstance(ZANMAIN_CHECKFORF1, instance);

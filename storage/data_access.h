@@ -88,6 +88,8 @@ bool DbClose(FileHandle* handle);
 [[nodiscard]] bool DbBeginTransaction();
 [[nodiscard]] bool DbEndTransaction();
 [[nodiscard]] bool DbAbortTransaction();
+// True while a transaction of this program copy is open (between Begin and End/Abort).
+[[nodiscard]] bool DbTransactionActive();
 
 // Aborts an open transaction, then closes every file still in the open-file table.
 // Handle variables held elsewhere are not cleared: close those through DbClose first.

@@ -16,6 +16,7 @@
 #include "storage/data_access_status.h"
 #include "storage/page_lock.h"
 #include "storage/recmgr.h"
+#include "storage/transaction_log.h"
 
 namespace zan {
 
@@ -102,5 +103,7 @@ void DbInitialise() {
     });
   }
 }
+
+bool DbTransactionActive() { return static_cast<bool>(txn::CurrentTransaction()); }
 
 }  // namespace zan

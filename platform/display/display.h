@@ -33,8 +33,9 @@ struct InputEvent {
 // Thread-safe; wakes a waiting GetMessage.
 void PostInputEvent(const InputEvent& event);
 // For an idle hook that waits on something from outside the program (a signal, another
-// process): blocks until an input event is queued and not yet taken (true) or until
-// `timeout_ms` has passed (false). Only on the message-loop thread.
+// process): blocks until an input event (or a message of another thread,
+// PostMessageFromThread) is queued and not yet taken (true) or until `timeout_ms` has
+// passed (false). Only on the message-loop thread.
 [[nodiscard]] bool WaitForInputEvent(int timeout_ms);
 
 class Display {

@@ -356,18 +356,27 @@ Outcome wait_for(const Step& step) {
 //
 // "await exit [SECONDS]" waits the same way for the program to end from outside (a
 // termination signal); the steps after it run at the end, like those after a File/Exit.
+Outcome await_file(const Step& step);
+
+// The deadline of an await step, set when it first runs (SECONDS follows the awaited
+// thing: the second word for "exit", the third for "box TEXT" and "file PATH").
+void start_await(const Step& step, std::chrono::steady_clock::time_point now) {
+  Runner& r = runner();
+  if (r.await_deadline) return;
+  const size_t seconds_at = step.args[0] == "exit" ? 1 : 2;
+  const double seconds = step.args.size() > seconds_at ? std::atof(step.args[seconds_at].c_str()) : 30.0;
+  r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(seconds));
+}
+
 Outcome await_box(const Step& step) {
-  if (step.args[0] != "box" && step.args[0] != "exit") fail_now(step, "await waits only for a box or the exit");
+  if (step.args[0] == "file") return await_file(step);
+  if (step.args[0] != "box" && step.args[0] != "exit") fail_now(step, "await waits only for a box, a file or the exit");
   const bool for_exit = step.args[0] == "exit";
   if (!for_exit && step.args.size() < 2) fail_now(step, "await box needs the text");
   Runner& r = runner();
-  const size_t seconds_at = for_exit ? 1 : 2;
-  const double seconds = step.args.size() > seconds_at ? std::atof(step.args[seconds_at].c_str()) : 30.0;
   const auto now = std::chrono::steady_clock::now();
-  if (!r.await_deadline) {
-    r.await_deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(seconds));
-  }
+  start_await(step, now);
   const int count = for_exit ? 0 : ShownMessageBoxCount();
   if (count > 0) {
     const ShownMessageBox* box = ShownMessageBoxAt(count - 1);
@@ -378,6 +387,25 @@ Outcome await_box(const Step& step) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*r.await_deadline - now).count();
   if (left <= 0 || !WaitForInputEvent(static_cast<int>(left)))
     fail_now(step, for_exit ? "the program still runs after waiting" : "no message box after waiting");
+  return Outcome::kRetry;
+}
+
+// "await file PATH [SECONDS]": unlike waitfor, which holds the loop, the program runs
+// while the file is missing (a peer on the DDE bridge is answered meanwhile). Between
+// looks the step sleeps a little (woken early by input) and posts a null message, so the
+// loop handles what came in and idles again into the next look.
+Outcome await_file(const Step& step) {
+  Runner& r = runner();
+  const auto now = std::chrono::steady_clock::now();
+  start_await(step, now);
+  if (std::filesystem::exists(step.args[1])) {
+    r.await_deadline.reset();
+    return Outcome::kContinue;
+  }
+  if (now >= *r.await_deadline) fail_now(step, "no file " + step.args[1] + " after waiting");
+  constexpr int kLookEveryMs = 10;
+  (void)WaitForInputEvent(kLookEveryMs);
+  PostMessage(0, WM_NULL, 0, 0);
   return Outcome::kRetry;
 }
 

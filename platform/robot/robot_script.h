@@ -20,6 +20,7 @@
 //                                 place: a set-up several scenarios share)
 //   await exit [SECONDS]         (lets the program run until it ends from outside, a
 //                                 termination signal; the steps after it are checked then)
+//   await file PATH [SECONDS]    (lets the program run until the host file PATH exists)
 //
 // A snapshot shows the window the user works in, or the whole desktop (with any open
 // menu) when "desktop" follows the file name.

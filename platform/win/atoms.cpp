@@ -108,3 +108,5 @@ UINT GlobalGetAtomName(ATOM atom, char* buffer, int size) {
   buffer[n] = '\0';
   return static_cast<UINT>(n);
 }
+
+std::size_t GlobalAtomCount() { return table().by_atom.size(); }

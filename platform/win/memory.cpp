@@ -196,3 +196,5 @@ void SetGlobalMemoryBudget(std::size_t bytes) {
   heap().budget = bytes;
   make_room(0);
 }
+
+std::size_t GlobalBlockCount() { return heap().blocks.size(); }

@@ -44,3 +44,6 @@ DWORD GlobalCompact(DWORD bytes_wanted);  // discards what it can; answers the l
 // For tests: the number of bytes of movable memory the process may hold before
 // discardable blocks are discarded and then allocations fail (0 = unlimited).
 void SetGlobalMemoryBudget(std::size_t bytes);
+
+// For tests: the number of global memory blocks alive, discarded ones included.
+[[nodiscard]] std::size_t GlobalBlockCount();

@@ -24,6 +24,7 @@ struct RawInput {
   std::mutex mutex;
   std::condition_variable arrived;
   std::deque<InputEvent> events;
+  std::deque<MSG> from_threads;  // PostMessageFromThread, not yet moved to the queue
   uint64_t generation = 0;  // counts every event ever queued
 };
 
@@ -83,8 +84,21 @@ bool take_from(std::deque<MSG>& list, MSG* out, HWND hwnd, UINT first, UINT last
   return false;
 }
 
+// Messages of other threads join the posted ones in the order they came.
+void move_thread_messages() {
+  RawInput& r = raw_input();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  while (!r.from_threads.empty()) {
+    MSG m = r.from_threads.front();
+    r.from_threads.pop_front();
+    m.time = GetTickCount();
+    if (IsWindow(m.hwnd)) queue().posted.push_back(m);
+  }
+}
+
 bool take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   Queue& q = queue();
+  move_thread_messages();
   if (take_from(q.posted, out, hwnd, first, last, remove)) return true;
   if (q.quit_pending && hwnd == 0 && range_has(WM_QUIT, first, last)) {
     *out = MSG{};
@@ -135,7 +149,7 @@ void idle_then_wait(HWND hwnd, UINT first, UINT last) {
   }
   RawInput& r = raw_input();
   std::unique_lock<std::mutex> lock(r.mutex);
-  r.arrived.wait(lock, [&r] { return !r.events.empty(); });
+  r.arrived.wait(lock, [&r] { return !r.events.empty() || !r.from_threads.empty(); });
 }
 
 }  // namespace
@@ -167,11 +181,26 @@ using namespace zan::win;
 
 void PostInputEvent(const InputEvent& event) { QueueInputEvent(event); }
 
+void PostMessageFromThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  RawInput& r = raw_input();
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    r.from_threads.push_back(m);
+    ++r.generation;
+  }
+  r.arrived.notify_all();
+}
+
 bool WaitForInputEvent(int timeout_ms) {
   RawInput& r = raw_input();
   std::unique_lock<std::mutex> lock(r.mutex);
   return r.arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0),
-                            [&r] { return !r.events.empty(); });
+                            [&r] { return !r.events.empty() || !r.from_threads.empty(); });
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

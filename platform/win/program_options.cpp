@@ -43,7 +43,7 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--root", Takes::kValue},     {"--config", Takes::kValue}, {"--headless", Takes::kNothing},
     {"--script", Takes::kValue},   {"--listen", Takes::kValue}, {"--version", Takes::kNothing},
-    {"--help", Takes::kNothing},
+    {"--help", Takes::kNothing},   {"--dde-socket", Takes::kValue},
 };
 
 }  // namespace
@@ -122,6 +122,8 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.listen = value;
+    } else if (arg == "--dde-socket") {
+      o.dde_socket = absolute(value);
     } else if (arg == "--headless") {
       o.display = DisplayKind::kHeadless;
     } else if (arg == "--version") {
@@ -165,6 +167,7 @@ std::string ProgramUsage(const std::string& program_name) {
          "  --headless          run without a screen (windows are still drawn, for snapshots)\n"
          "  --script FILE       run a robot script and exit 0 when every expectation held\n"
          "  --listen ADDR:PORT  address of the browser display (e.g. 127.0.0.1:8080)\n"
+         "  --dde-socket PATH   socket of the local DDE bridge (default in $XDG_RUNTIME_DIR/zantrel)\n"
          "  --version           show the version and exit\n"
          "  --help              show this text and exit\n";
 }

@@ -1,7 +1,7 @@
 // The program's command line and the folders it works in.
 //
 //   zantrel [--root DIR] [--config DIR] [--headless] [--script FILE]
-//           [--listen ADDR:PORT] [--version] [--help]
+//           [--listen ADDR:PORT] [--dde-socket PATH] [--version] [--help]
 //
 // Options take their value as the next argument or after '=' (--root=DIR). Folders
 // and the script are made absolute at parse time, so a later change of the working
@@ -21,6 +21,7 @@ struct ProgramOptions {
   DisplayKind display = DisplayKind::kDefault;
   std::string script;  // robot script to run, empty for none
   std::string listen;  // ADDR:PORT for the web display, empty for its default
+  std::string dde_socket;  // socket of the local DDE bridge, empty for its default
   bool show_version = false;
   bool show_help = false;
 };

@@ -127,6 +127,11 @@ short GetKeyState(int virtual_key);  // high bit set while down; low bit toggled
 // Messages.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The one way in for a platform thread that is not the message loop's (the local DDE
+// bridge's socket thread): thread-safe, queued behind the messages posted so far, and
+// wakes a waiting GetMessage. A message for a window gone by then is dropped, so only
+// plain values (no atoms or blocks) may travel this way.
+void PostMessageFromThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exit_code);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);  // 0 on WM_QUIT
 constexpr UINT PM_NOREMOVE = 0x0000;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dde_bridge/dde_bridge.h"
 #include "platform/display/web/web_display.h"
 #include "platform/robot/robot.h"
 #include "platform/win/program_options.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& warning : warnings) std::fprintf(stderr, "zantrel: %s\n", warning.c_str());
   zan::StartSessionSignalWatcher();
+  zan::bridge::ConfigureDdeBridge(options.dde_socket, options.config);
 
   if (!options.script.empty()) {
     if (!zan::robot::StartScript(options.script, &error)) {
