@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zan::testing {
 
 // A one-way signal between two processes.
@@ -38,12 +42,20 @@ class Signal {
 };
 
 // A program copy running `body` in a child process; Join answers its exit code.
+// A copy ends with _exit, or on the program's fatal path with exit(1) in the middle of
+// an operation; what it held then is abandoned with the process, not leaked, so its
+// allocations are kept out of the leak check of a sanitizer build.
 class Copy {
  public:
   explicit Copy(const std::function<int()>& body) {
     std::fflush(nullptr);
     pid_ = ::fork();
-    if (pid_ == 0) ::_exit(body());
+    if (pid_ == 0) {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan_disable();
+#endif
+      ::_exit(body());
+    }
   }
   ~Copy() {
     if (pid_ > 0 && !joined_) (void)Join();
