@@ -25,7 +25,7 @@ void set_up() {
     char pattern[] = "/tmp/zan_taxfuzz_XXXXXX";
     const std::string folder = mkdtemp(pattern);
     // Retry would ask again for good on a file that stays damaged: every box is cancelled.
-    zan::SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, UINT) { return IDCANCEL; });
+    SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, UINT) { return IDCANCEL; });
     zan::dos::ResetDrives();
     if (zan::dos::Failed(zan::dos::MapDrive('C', folder)) || zan::dos::Failed(zan::dos::SetCurrentDrive('C'))) std::abort();
     zan::DbInitialise();
