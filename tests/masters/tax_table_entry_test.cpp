@@ -103,6 +103,54 @@ TEST(TaxTableEntry, TheListAndTheControlsOfEachType) {
   EXPECT_EQ(fica.limit, "48,000.00");
 }
 
+// Tax IDs with blanks past the list's first lines: the lines fetched on demand follow on
+// from an ID with a blank, and choosing such a line opens that table; a new ID starts as a
+// withholding table even after an Other table was shown.
+TEST(TaxTableEntry, IdsWithBlanksSurvivePagingAndSelectionAndANewEntryIsWithholding) {
+  MasterRun run;
+  run.command = zan::kCmdTaxTables;
+  run.seed = [] {
+    zan::FileHandle file = 0;
+    ASSERT_TRUE(zan::DbOpen(&file, "TAXTABLE.DAT", zan::OpenMode::kShared));
+    for (int n = 1; n <= 30; ++n) {
+      TaxTable t = zan::testing::DefaultTaxTable("FUTA");
+      char text[16];
+      std::snprintf(text, sizeof text, "X S %02d", n);
+      t.set_tax_id(text);
+      std::snprintf(text, sizeof text, "X %02d 89", n);
+      t.set_name(text);
+      ASSERT_TRUE(zan::DbInsert(file, t.bytes));
+    }
+    zan::DbClose(&file);
+  };
+  std::vector<std::string> lines;
+  std::string name;
+  bool new_is_withholding = false, new_floor_visible = false;
+  run.shell.steps = {
+      [&] { lines = ListLines(ids::kList); },
+      open_table("FICA EE"),
+      open_table("NEW 1"),
+      [&] {
+        new_is_withholding = checked(ids::kWithholding) && !checked(ids::kOther);
+        new_floor_visible = visible(ids::kFirstFloor);
+        Fill(ids::kTaxId, "X S 29");
+        Click(ids::kName);
+      },
+      [&] {
+        name = text(ids::kName);
+        Click(ids::kExit);
+      },
+  };
+  RunCommand(&run);
+  EXPECT_TRUE(run.shell.boxes.empty());
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[12], "X S 01   X 01 89");
+  EXPECT_EQ(lines[41], "X S 30   X 30 89");
+  EXPECT_TRUE(new_is_withholding);
+  EXPECT_TRUE(new_floor_visible);
+  EXPECT_EQ(name, "X 29 89");
+}
+
 // The subtract boxes carry the payroll fields' descriptions; an undescribed field's box is
 // hidden, and its flag survives a save.
 TEST(TaxTableEntry, SubtractBoxesShowDescribedFieldsAndHiddenFlagsStay) {
