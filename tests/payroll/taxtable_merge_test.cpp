@@ -221,7 +221,9 @@ TEST_F(TaxTableMerge, ALoadCutShortAtAnyPointRollsBackAtTheNextOpen) {
       return Merge(File1990(), nullptr, &stop).result == TaxTableMergeResult::kMerged ? 0 : 1;
     });
     (void)copy.Join();
-    if (dos::FileExists("DONOTUSE.TRN")) ASSERT_TRUE(RecoverInterruptedTransaction()) << "call " << at;
+    if (dos::FileExists("DONOTUSE.TRN")) {
+      ASSERT_TRUE(RecoverInterruptedTransaction()) << "call " << at;
+    }
     const std::vector<TaxTable> after = Company();
     const std::vector<TaxTable>& expected = after.size() == before.size() ? before : loaded;
     (after.size() == before.size() ? restored : committed)++;
