@@ -106,6 +106,7 @@ void show(const Employee& e, HWND dialog) {
   check(dialog, ids::kPension, e.pension());
   set_text(dialog, ids::kHomeAccount, e.home_account());
   ShowAccountDescription(dialog, ids::kHomeAccount, ids::kAccountName);
+  EnableWindow(GetDlgItem(dialog, ids::kAccountName), TRUE);
   check_pay_status(dialog, e.pay_status());
   check_filing_status(dialog, e.filing_status());
   check_frequency(dialog, e.pay_frequency());
@@ -165,12 +166,14 @@ void take(HWND dialog, const char* id, Employee& e, TakeFor purpose) {
 }
 
 // A new record in hand: zero but for its ID, weekly, single and hourly. The text fields
-// keep what they show (nothing typed is lost); the buttons show the new record's choices.
+// keep what they show (nothing typed is lost); the buttons show the new record's choices,
+// and the account description stays greyed until a record on file is shown.
 void start_new_record(EmployeeContext& ctx, MaintenanceBlock* b, HWND dialog) {
   ctx.record = Employee{};
   ctx.record.set_id(b->current_id);
   ctx.record.set_pay_status(PayStatus::kHourly);
   ctx.stored = ctx.record;
+  EnableWindow(GetDlgItem(dialog, ids::kAccountName), FALSE);
   check_pay_status(dialog, PayStatus::kHourly);
   check_filing_status(dialog, FilingStatus::kSingle);
   check_frequency(dialog, PayFrequency::kWeekly);
