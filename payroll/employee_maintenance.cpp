@@ -221,8 +221,8 @@ bool erase(EmployeeContext& ctx, MaintenanceBlock* b) {
     (void)DbUnlock(b->file_handle);  // the driver leaves the record after Erase either way
     return false;
   }
-  // The journal look may have moved nothing here, but the record to delete must be the
-  // handle's current one: read it again with its lock.
+  // The rule reads the journal, not this file; still, the record to delete must be the
+  // handle's current one, so it is read again with its lock.
   Employee again;
   if (!GetEmployee(b->file_handle, ctx.record.id(), kLockBias, &again)) return false;
   return DbDelete(b->file_handle);
