@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,16 +108,25 @@ TEST_F(TaxTableLoadRegression, SeedsAreRefusedOrLoadedNeverBroken) {
   EXPECT_EQ(loaded, 1);
 }
 
+// ZAN_TAXTABLE_FINDINGS names another folder to load (a fuzz corpus, say); the counts of
+// refused and loaded inputs are printed.
 TEST_F(TaxTableLoadRegression, KeptFindingsStayHarmless) {
-  const std::filesystem::path folder = std::filesystem::path(ZAN_SOURCE_DIR) / "fuzz/regressions/taxtable_load";
+  const char* other = std::getenv("ZAN_TAXTABLE_FINDINGS");
+  const std::filesystem::path folder =
+      other != nullptr ? std::filesystem::path(other)
+                       : std::filesystem::path(ZAN_SOURCE_DIR) / "fuzz/regressions/taxtable_load";
   ASSERT_TRUE(std::filesystem::is_directory(folder));
+  int refused = 0, loaded = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    EXPECT_NE(Load(bytes, &why), Outcome::kBroken) << entry.path().filename() << ": " << why;
+    const Outcome outcome = Load(bytes, &why);
+    EXPECT_NE(outcome, Outcome::kBroken) << entry.path().filename() << ": " << why;
+    (outcome == Outcome::kLoaded ? loaded : refused)++;
   }
+  std::printf("%s: %d refused, %d loaded\n", folder.c_str(), refused, loaded);
 }
 
 }  // namespace
