@@ -106,6 +106,7 @@ void show(const Employee& e, HWND dialog) {
   check(dialog, ids::kPension, e.pension());
   set_text(dialog, ids::kHomeAccount, e.home_account());
   ShowAccountDescription(dialog, ids::kHomeAccount, ids::kAccountName);
+  EnableWindow(GetDlgItem(dialog, ids::kAccountName), TRUE);
   check_pay_status(dialog, e.pay_status());
   check_filing_status(dialog, e.filing_status());
   check_frequency(dialog, e.pay_frequency());
@@ -165,12 +166,14 @@ void take(HWND dialog, const char* id, Employee& e, TakeFor purpose) {
 }
 
 // A new record in hand: zero but for its ID, weekly, single and hourly. The text fields
-// keep what they show (nothing typed is lost); the buttons show the new record's choices.
+// keep what they show (nothing typed is lost); the buttons show the new record's choices,
+// and the account description stays greyed until a record on file is shown.
 void start_new_record(EmployeeContext& ctx, MaintenanceBlock* b, HWND dialog) {
   ctx.record = Employee{};
   ctx.record.set_id(b->current_id);
   ctx.record.set_pay_status(PayStatus::kHourly);
   ctx.stored = ctx.record;
+  EnableWindow(GetDlgItem(dialog, ids::kAccountName), FALSE);
   check_pay_status(dialog, PayStatus::kHourly);
   check_filing_status(dialog, FilingStatus::kSingle);
   check_frequency(dialog, PayFrequency::kWeekly);
@@ -218,8 +221,8 @@ bool erase(EmployeeContext& ctx, MaintenanceBlock* b) {
     (void)DbUnlock(b->file_handle);  // the driver leaves the record after Erase either way
     return false;
   }
-  // The journal look may have moved nothing here, but the record to delete must be the
-  // handle's current one: read it again with its lock.
+  // The rule reads the journal, not this file; still, the record to delete must be the
+  // handle's current one, so it is read again with its lock.
   Employee again;
   if (!GetEmployee(b->file_handle, ctx.record.id(), kLockBias, &again)) return false;
   return DbDelete(b->file_handle);

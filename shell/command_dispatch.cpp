@@ -14,6 +14,8 @@
 #include "company/vendor.h"
 #include "payroll/employee_maintenance.h"
 #include "journal/journal_entry.h"
+#include "payroll/taxtable_load.h"
+#include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
@@ -160,6 +162,12 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPayrollJournal:
       RunJournalEntry(main_window, JournalKind::kPayroll);
+      break;
+    case kCmdTaxTables:
+      RunTaxTableMaintenance(main_window, "");
+      break;
+    case kCmdLoadTaxTables:
+      LoadTaxTables(main_window);
       break;
     default:
       break;

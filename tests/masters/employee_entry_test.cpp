@@ -221,6 +221,42 @@ TEST(EmployeeEntry, FilingStatusOtherChecksNoButtonAndIsSavedAsHeadOfHousehold) 
   EXPECT_EQ(saved.filing_status(), zan::FilingStatus::kHeadOfHousehold);
 }
 
+// Another copy holds D400: the dialog says so (Cancel the retry), shows nothing of it and
+// keeps no ID; once released, the record opens.
+TEST(EmployeeEntry, ARecordAnotherCopyHoldsIsNotOpenedUntilReleased) {
+  MasterRun run;
+  run.command = zan::kCmdEmployees;
+  run.seed = [] { add_employee("D400", [](Employee& e) { e.set_name("Dan Dow"); }); };
+  run.shell.answers = {IDCANCEL};
+  zan::FileHandle other = zan::kNoFileHandle;
+  bool locked = false;
+  std::string id_while_held, name_while_held, name_after;
+  run.shell.steps = {
+      [&] {
+        ASSERT_TRUE(zan::DbOpen(&other, "EMPLOYEE.DAT", zan::OpenMode::kShared));
+        locked = zan::GetEmployee(other, "D400", zan::kLockBias, nullptr);
+      },
+      open_record("D400"),
+      [&] {
+        id_while_held = ui_test::ActiveItemText(ids::kId);
+        name_while_held = ui_test::ActiveItemText(ids::kName);
+        zan::DbClose(&other);  // the other copy lets go
+      },
+      open_record("D400"),
+      [&] {
+        name_after = ui_test::ActiveItemText(ids::kName);
+        Click(ids::kExit);
+      },
+  };
+  RunCommand(&run);
+  ASSERT_TRUE(locked);
+  ASSERT_EQ(run.shell.boxes.size(), 1u);
+  EXPECT_NE(run.shell.boxes[0].text.find("is currently in use"), std::string::npos) << run.shell.boxes[0].text;
+  EXPECT_EQ(id_while_held, "");
+  EXPECT_NE(name_while_held, "Dan Dow");
+  EXPECT_EQ(name_after, "Dan Dow");
+}
+
 TEST(EmployeeEntry, AHistoryAmountOrAPayrollJournalEntryKeepsTheEmployee) {
   MasterRun run;
   run.command = zan::kCmdEmployees;
