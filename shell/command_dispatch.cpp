@@ -12,8 +12,9 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
-#include "payroll/employee_maintenance.h"
 #include "journal/journal_entry.h"
+#include "journal/posting.h"
+#include "payroll/employee_maintenance.h"
 #include "payroll/taxtable_load.h"
 #include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
@@ -169,7 +170,11 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdLoadTaxTables:
       LoadTaxTables(main_window);
       break;
+    case kCmdPostAll:
+      (void)PostAllJournals(main_window);
+      break;
     default:
+      if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);
       break;
   }
   CloseAllDataFiles();
