@@ -15,6 +15,7 @@
 #include "journal/journal_entry.h"
 #include "journal/posting.h"
 #include "payroll/employee_maintenance.h"
+#include "payroll/prreports.h"
 #include "payroll/taxtable_load.h"
 #include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
@@ -136,6 +137,12 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrintGlReports:
       RunGlReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayPayrollReports:
+      RunPayrollReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintPayrollReports:
+      RunPayrollReports(main_window, Destination::kPrinter, nullptr);
       break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);
