@@ -1,6 +1,8 @@
 // Finding a field's calculation: the search name of its tax table family for the payroll
 // year, and the first table in key order that answers it.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "company/party_maintenance.h"
@@ -32,6 +34,21 @@ bool read_all(FileHandle file, TaxTableSet* set) {
   return status == kStatusEndOfFile || (set->tables.empty() && status == kStatusKeyNotFound);
 }
 
+// The same by stepping through the records as they lie in the file (a read-only open),
+// which needs no index walk per record, then sorted into key order: the Tax ID, compared
+// as the key compares it, byte by byte up to the NUL.
+bool step_all(FileHandle file, TaxTableSet* set) {
+  TaxTable table;
+  while (DbStep(file, table.bytes)) set->tables.push_back(table);
+  if (DbLastStatus(file) != kStatusEndOfFile) return false;
+  std::sort(set->tables.begin(), set->tables.end(), [](const TaxTable& a, const TaxTable& b) {
+    return std::strncmp(reinterpret_cast<const char*>(a.bytes.data() + tax_table_record::kTaxId),
+                        reinterpret_cast<const char*>(b.bytes.data() + tax_table_record::kTaxId),
+                        tax_table_record::kTaxIdSize) < 0;
+  });
+  return true;
+}
+
 }  // namespace
 
 bool ReadTaxTableSet(TaxTableSet* set) {
@@ -39,8 +56,8 @@ bool ReadTaxTableSet(TaxTableSet* set) {
   WORD& slot = DataFileHandle(DataFile::kTaxTable);
   if (slot != kNoFileHandle) return read_all(slot, set);
   FileHandle own = kNoFileHandle;
-  if (!DbOpen(&own, DataFileName(DataFile::kTaxTable), OpenMode::kShared)) return false;
-  const bool ok = read_all(own, set);
+  if (!DbOpen(&own, DataFileName(DataFile::kTaxTable), OpenMode::kReadOnly)) return false;
+  const bool ok = step_all(own, set);
   DbClose(&own);
   return ok;
 }
