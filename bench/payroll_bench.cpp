@@ -3,7 +3,8 @@
 // CalculatePayrollEntry: one weekly check with 8 calculated fields (FICA EE, FIT, CASIT,
 // CASDI, FICA ER, FUTA, CASUI, CASETT), reading the definitions, the employee and the tax
 // tables from the company's files on every call as the payroll journal does, against the
-// 12 tables of a new company and against 400 (388 more of other families).
+// 12 tables of a new company and against 400 (388 more of other families, whose Tax IDs
+// sort before those in use, so that every call walks all of them).
 //
 // The reports: the yearly earnings report and the payroll tax report (FICA EE) printed to
 // PDF over 1,000 employees with 52 posted weekly checks each (52,000 checks in JOURNAL.DAT,
@@ -99,7 +100,7 @@ struct Books {
     bool ok = true;
     for (; ok && tables < count; ++tables) {
       TaxTable t;
-      t.set_tax_id("X" + std::to_string(tables));
+      t.set_tax_id("A" + std::to_string(tables));  // before every table in use: the whole walk
       t.set_name("LOCAL" + std::to_string(tables) + " 89");
       t.set_type(kTaxTypeOther);
       t.set_gross_percent(1);

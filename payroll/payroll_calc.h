@@ -56,6 +56,15 @@ struct TaxTableSet {
 // False when TAXTABLE.DAT cannot be opened or read (the data-access layer has shown why).
 [[nodiscard]] bool ReadTaxTableSet(TaxTableSet* set);
 
+// Only the tables the requests need: for each search name and filing status the first
+// table in key order that FindCalculation would take (the walk stops once each request
+// has its table, so a calculation reads no further than its last table).
+struct TableRequest {
+  std::string search_name;
+  uint8_t filing_status = 0;
+};
+[[nodiscard]] bool ReadTaxTablesFor(const std::vector<TableRequest>& requests, TaxTableSet* set);
+
 // The Name a field's tax table is looked up by: the family with leading and trailing
 // blanks removed, then the payroll year's last two digits right-aligned in three
 // characters ("FIT" in 1989: "FIT 89"; in 2005: "FIT  5").

@@ -79,12 +79,19 @@ bool CalculatePayrollEntry(JournalEntry& entry, std::string_view employee_id) {
   if (!ReadEmployee(employee_id, &employee)) return false;
   GeneralRecord ledger{};
   if (!ReadModuleDefaults(ledger, static_cast<uint16_t>(GeneralModule::kLedger))) return false;
+  const uint16_t year = PayrollYear(ledger);
+  std::vector<TableRequest> requests;
+  for (int field = 2; field <= kPayrollFieldCount; ++field) {
+    if (!definitions.calculated(field)) continue;
+    requests.push_back({CalculationSearchName(definitions.tax_table(field), year),
+                        static_cast<uint8_t>(employee.filing_status())});
+  }
   TaxTableSet tables;
-  if (!ReadTaxTableSet(&tables)) return false;
+  if (!ReadTaxTablesFor(requests, &tables)) return false;
   if (employee.bytes[employee_record::kPayFrequency] > static_cast<uint8_t>(PayFrequency::kMonthly)) {
     ShowMessageText(Msg(4501), employee.id());
   }
-  const PayrollCalculation calc{&definitions, &tables, PayrollYear(ledger), MissingCalculation::kShowMessage};
+  const PayrollCalculation calc{&definitions, &tables, year, MissingCalculation::kShowMessage};
   CalculateCheck(calc, employee, entry);
   return true;
 }

@@ -1,8 +1,7 @@
 // Finding a field's calculation: the search name of its tax table family for the payroll
 // year, and the first table in key order that answers it.
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 #include <string>
 
 #include "company/party_maintenance.h"
@@ -34,32 +33,57 @@ bool read_all(FileHandle file, TaxTableSet* set) {
   return status == kStatusEndOfFile || (set->tables.empty() && status == kStatusKeyNotFound);
 }
 
-// The same by stepping through the records as they lie in the file (a read-only open),
-// which needs no index walk per record, then sorted into key order: the Tax ID, compared
-// as the key compares it, byte by byte up to the NUL.
-bool step_all(FileHandle file, TaxTableSet* set) {
-  TaxTable table;
-  while (DbStep(file, table.bytes)) set->tables.push_back(table);
-  if (DbLastStatus(file) != kStatusEndOfFile) return false;
-  std::sort(set->tables.begin(), set->tables.end(), [](const TaxTable& a, const TaxTable& b) {
-    return std::strncmp(reinterpret_cast<const char*>(a.bytes.data() + tax_table_record::kTaxId),
-                        reinterpret_cast<const char*>(b.bytes.data() + tax_table_record::kTaxId),
-                        tax_table_record::kTaxIdSize) < 0;
-  });
-  return true;
+bool open_and(bool (*walk)(FileHandle, TaxTableSet*, const std::vector<TableRequest>*), TaxTableSet* set,
+              const std::vector<TableRequest>* requests) {
+  set->tables.clear();
+  WORD& slot = DataFileHandle(DataFile::kTaxTable);
+  if (slot != kNoFileHandle) return walk(slot, set, requests);
+  FileHandle own = kNoFileHandle;
+  if (!DbOpen(&own, DataFileName(DataFile::kTaxTable), OpenMode::kShared)) return false;
+  const bool ok = walk(own, set, requests);
+  DbClose(&own);
+  return ok;
 }
+
+bool answers(const TaxTable& table, const TableRequest& r) {
+  if (table.name() != r.search_name) return false;
+  return table.type() == kTaxTypeOther ||
+         (table.type() == kTaxTypeWithholding && table.filing_status() == r.filing_status);
+}
+
+// Walks in key order keeping the first table that answers each request, and stops once
+// every request has its table: the first answer in key order is all FindCalculation
+// takes, so the set finds what the whole file would.
+bool walk_for(FileHandle file, TaxTableSet* set, const std::vector<TableRequest>* requests) {
+  std::vector<bool> answered(requests->size(), false);
+  size_t open = requests->size();
+  TaxTable table;
+  bool more = open > 0 && DbGet(file, GetOp::kFirst, kNoLock, 0, table.bytes);
+  while (more) {
+    bool kept = false;
+    for (size_t i = 0; i < requests->size(); ++i) {
+      if (answered[i] || !answers(table, (*requests)[i])) continue;
+      answered[i] = true;
+      --open;
+      if (!kept) set->tables.push_back(table);
+      kept = true;
+    }
+    if (open == 0) return true;
+    more = DbGet(file, GetOp::kNext, kNoLock, 0, table.bytes);
+  }
+  if (requests->empty()) return true;
+  const uint16_t status = DbLastStatus(file);
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound;
+}
+
+bool walk_all(FileHandle file, TaxTableSet* set, const std::vector<TableRequest>*) { return read_all(file, set); }
 
 }  // namespace
 
-bool ReadTaxTableSet(TaxTableSet* set) {
-  set->tables.clear();
-  WORD& slot = DataFileHandle(DataFile::kTaxTable);
-  if (slot != kNoFileHandle) return read_all(slot, set);
-  FileHandle own = kNoFileHandle;
-  if (!DbOpen(&own, DataFileName(DataFile::kTaxTable), OpenMode::kReadOnly)) return false;
-  const bool ok = step_all(own, set);
-  DbClose(&own);
-  return ok;
+bool ReadTaxTableSet(TaxTableSet* set) { return open_and(walk_all, set, nullptr); }
+
+bool ReadTaxTablesFor(const std::vector<TableRequest>& requests, TaxTableSet* set) {
+  return open_and(walk_for, set, &requests);
 }
 
 std::string CalculationSearchName(std::string_view family, uint16_t payroll_year) {
