@@ -5,6 +5,7 @@
 // with the file as it stands without reading the file again.
 #include "payroll/taxtable_merge.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -102,14 +103,15 @@ TaxTableMergeResult result_of(Insert insert) {
   return insert == Insert::kExhausted ? TaxTableMergeResult::kCounterExhausted : TaxTableMergeResult::kFailed;
 }
 
-// Sets the company's table E aside under "old-" and the counter.
-Insert set_aside(FileHandle file, CompanyTables& tables, const std::string& tax_id, Counter& counter) {
-  TaxTable current;
-  if (!GetTaxTable(file, tax_id, kNoLock, &current) || !DbDelete(file)) return Insert::kFailed;
+// Sets the company's table E aside under "old-" and the counter. E is found by its key
+// exactly as stored: a Tax ID from a loaded file may end in a blank, which a lookup of a
+// typed ID would drop.
+Insert set_aside(FileHandle file, CompanyTables& tables, TaxTable e, Counter& counter) {
+  const std::string tax_id = e.tax_id();
+  if (!DbGet(file, GetOp::kEqual, kNoLock, 0, e.bytes) || !DbDelete(file)) return Insert::kFailed;
   tables.erase(tax_id);
-  TaxTable old = current;
-  const Insert inserted = insert_renamed(file, old, kOldPrefix, counter);
-  if (inserted == Insert::kDone) tables[old.tax_id()] = old;
+  const Insert inserted = insert_renamed(file, e, kOldPrefix, counter);
+  if (inserted == Insert::kDone) tables[e.tax_id()] = e;
   return inserted;
 }
 
@@ -133,9 +135,8 @@ TaxTableMergeResult MergeTaxTables(FileHandle company, const std::vector<TaxTabl
         if (n.type() == kTaxTypeOther) {
           for (int f = 2; f < 2 + r::kSubtractFlagCount; ++f) n.set_subtract(f, e.subtract(f));
         }
-        const std::string e_id = e.tax_id();
-        n.set_tax_id(e_id);
-        const Insert aside = set_aside(company, tables, e_id, counter);
+        std::copy_n(e.bytes.begin() + r::kTaxId, r::kTaxIdSize, n.bytes.begin() + r::kTaxId);
+        const Insert aside = set_aside(company, tables, e, counter);
         if (aside != Insert::kDone) return result_of(aside);
       }
       n.zero_unused();

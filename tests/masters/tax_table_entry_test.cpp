@@ -315,6 +315,27 @@ TEST(LoadTaxTables, ALoadSaysWhatItDidAndAReloadChangesNothing) {
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(second[i].bytes, first[i].bytes) << i;
 }
 
+// Another copy has the company's tax tables open: the load needs them to itself, says so,
+// and after Cancel asks for no file and changes nothing.
+TEST(LoadTaxTables, TablesAnotherCopyHasOpenAreNotLoadedInto) {
+  MasterRun run;
+  run.command = zan::kCmdLoadTaxTables;
+  zan::FileHandle other = zan::kNoFileHandle;
+  run.seed = [&] { ASSERT_TRUE(zan::DbOpen(&other, "TAXTABLE.DAT", zan::OpenMode::kShared)); };
+  run.shell.answers = {IDCANCEL};
+  std::string front;
+  run.shell.steps = {[&] {
+    char caption[64] = {};
+    GetWindowText(GetActiveWindow(), caption, sizeof caption);
+    front = caption;
+    zan::DbClose(&other);
+  }};
+  RunCommand(&run);
+  ASSERT_EQ(run.shell.boxes.size(), 1u);
+  EXPECT_NE(run.shell.boxes[0].text.find("is currently in use"), std::string::npos) << run.shell.boxes[0].text;
+  EXPECT_NE(front, "Load New Payroll Tax Tables");
+}
+
 // Cancel in the dialog, and Cancel in the progress box while the load runs.
 TEST(LoadTaxTables, CancelChangesNothing) {
   MasterRun run;

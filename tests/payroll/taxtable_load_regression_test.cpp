@@ -116,7 +116,7 @@ TEST_F(TaxTableLoadRegression, KeptFindingsStayHarmless) {
       other != nullptr ? std::filesystem::path(other)
                        : std::filesystem::path(ZAN_SOURCE_DIR) / "fuzz/regressions/taxtable_load";
   ASSERT_TRUE(std::filesystem::is_directory(folder));
-  int refused = 0, loaded = 0;
+  int refused = 0, loaded = 0, broken = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
     std::ifstream in(entry.path(), std::ios::binary);
@@ -124,9 +124,9 @@ TEST_F(TaxTableLoadRegression, KeptFindingsStayHarmless) {
     std::string why;
     const Outcome outcome = Load(bytes, &why);
     EXPECT_NE(outcome, Outcome::kBroken) << entry.path().filename() << ": " << why;
-    (outcome == Outcome::kLoaded ? loaded : refused)++;
+    (outcome == Outcome::kLoaded ? loaded : outcome == Outcome::kRefused ? refused : broken)++;
   }
-  std::printf("%s: %d refused, %d loaded\n", folder.c_str(), refused, loaded);
+  std::printf("%s: %d refused, %d loaded, %d broken\n", folder.c_str(), refused, loaded, broken);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 
 #include "platform/dos/fault_injection.h"
 #include "storage/transaction_recovery.h"
@@ -140,6 +143,26 @@ TEST_F(TaxTableMerge, ATakenIdAndATakenOldNumberAdvanceTheOneCounter) {
                                 "FIT H=FIT 89", "FIT M=FIT 89", "FIT S=FIT 91", "FUTA=FUTA 89",
                                 "FUTA0003=STATE NEW 91", "old-0000=FICA EE 89", "old-0001=FIT 89",
                                 "old-0002=FIT 90"}));
+}
+
+// A Tax ID ending in a blank (a file's table; no dialog makes one) is set aside and
+// replaced under that very key, not under the ID without its blank.
+TEST_F(TaxTableMerge, ATableWhoseTaxIdEndsInABlankIsUpdatedUnderItsOwnKey) {
+  auto table = [](const char* name) {
+    TaxTable t = DefaultTaxTable("FUTA");
+    std::fill_n(t.bytes.begin(), tax_table_record::kTaxIdSize, uint8_t{0});
+    std::memcpy(t.bytes.data(), "NEW ", 4);
+    t.set_name(name);
+    return t;
+  };
+  ASSERT_EQ(Merge({table("NEWTAX 90")}).result, TaxTableMergeResult::kMerged);
+  const Merged merged = Merge({table("NEWTAX 91")});
+  ASSERT_EQ(merged.result, TaxTableMergeResult::kMerged);
+  auto by_id = ById(Company());
+  EXPECT_EQ(by_id["NEW "].name(), "NEWTAX 91");
+  EXPECT_EQ(by_id["old-0000"].name(), "NEWTAX 90");
+  EXPECT_EQ(by_id.count("NEW"), 0u);
+  EXPECT_EQ(by_id.size(), 14u);
 }
 
 TEST_F(TaxTableMerge, StatusMattersOnlyForWithholdingTables) {
