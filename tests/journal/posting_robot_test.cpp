@@ -173,9 +173,9 @@ TEST_F(PostingRobotTest, PartiesInvoicesPrepaymentsAndPayrollThroughThePostMenu)
       "posted, it cannot be changed.  Do you still want to post the journals?\"";
   ASSERT_EQ(Run(Join({kOpenAcme,
                       {"menu Post/All", all, "answer Yes",
-                       // The balances as the customer dialog shows them (zero as a blank).
+                       // The balances as the customer dialog shows them.
                        "menu Maintain/Customers...", "select 23 \"C100      Smith Hardware\"",
-                       "expect text 45 \"\"", "select 23 \"C200      Jones Supply\"",
+                       "expect text 45 \"0.00\"", "select 23 \"C200      Jones Supply\"",
                        "expect text 45 \"-100.00\"", "click 2"},
                       kExit})),
             0)
