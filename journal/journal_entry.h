@@ -90,6 +90,8 @@ struct JournalContext {
   std::string party_looked_up;       // the number the party lookup last read
   bool discount_overridden = false;  // the discount dialog set the amount
   int editing_line = 0;              // the line taken out of list 41 goes back here (1..)
+  bool calculating = false;          // payroll: a check is being calculated
+  std::string payroll_inputs;        // payroll: what the check was last calculated from
   double item_price = 0;             // sales: the item's (or adjusted) price and account
   std::string item_account;
   bool item_taxable = false;
@@ -166,8 +168,13 @@ int RunJournalAuxiliary(MaintenanceBlock* b, HWND dialog, int template_id, DLGPR
 // Payroll (journal_entry_payroll.cpp).
 void LookUpEmployee(JournalContext& ctx, HWND dialog, const std::string& number);
 [[nodiscard]] bool IsMemoField(const JournalContext& ctx, int field);
-// The gross of the check from hours or salary, as field 1's line on the home account.
+// The gross of the check from hours or salary, as field 1's line on the home account,
+// and the check calculated; only when the employee, date, weeks, salary or hours differ
+// from what the check was last calculated from, so that leaving a field unchanged keeps
+// the lines the user has overridden.
 void ShowPayrollGross(JournalContext& ctx, HWND dialog);
+// Takes the dialog's employee, date, weeks, salary and hours as calculated already.
+void NotePayrollInputs(JournalContext& ctx, HWND dialog);
 void ShowFieldName(JournalContext& ctx, HWND dialog);
 
 // Validation (journal_entry_validate.cpp): the first failure shows its message, names

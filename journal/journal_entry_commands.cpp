@@ -92,6 +92,7 @@ bool payroll_command(JournalContext& ctx, HWND dialog, int id, WORD code) {
     case ids::kOvertimeHours:
     case ids::kSpecialHours:
     case ids::kSalary:
+    case ids::kWeeks:
       if (lost_focus(code)) ShowPayrollGross(ctx, dialog);
       return false;
     case ids::kField:
@@ -152,6 +153,8 @@ bool JournalCommand(JournalContext& ctx, MaintenanceBlock* b, HWND dialog, WPARA
           ctx.entry.set_date(date);
           ApplyTermsToDates(ctx, ctx.entry);
         }
+        // The check's quarter and payroll year come from its date.
+        if (kind == JournalKind::kPayroll) ShowPayrollGross(ctx, dialog);
       }
       return false;
     case ids::kAccount:

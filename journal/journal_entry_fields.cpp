@@ -115,6 +115,7 @@ void ShowEntry(JournalContext& ctx, HWND dialog) {
       break;
     case JournalKind::kPayroll:
       show_payroll_header(dialog, e);
+      NotePayrollInputs(ctx, dialog);  // a stored check is calculated again only when changed
       break;
     default:
       break;
@@ -180,6 +181,7 @@ void StartNewEntry(JournalContext& ctx, HWND dialog, NewEntryId id) {
   ctx.discount_overridden = false;
   ctx.invoice_found = false;
   ctx.party = PartyInHand{};
+  ctx.payroll_inputs.clear();
   ctx.entry.set_kind(KindOf(ctx));
   if (dated) ctx.entry.set_date(date);
   ctx.reference_kept = reference;

@@ -1,7 +1,8 @@
 // The payroll journal: the employee's name, pay status, rates and home account; the
 // gross of the check (hourly: each kind of hours at its rate, rounded to cents and added;
-// salaried: the salary typed for the check) as field 1's line; fields 2..10 typed as
-// lines with their descriptions and accounts from the payroll field definitions.
+// salaried: the salary typed for the check) as field 1's line, and the payroll
+// calculation of every other field; lines typed by the user take their descriptions and
+// accounts from the payroll field definitions.
 #include <cstring>
 
 #include "company/chart_services.h"
@@ -9,6 +10,7 @@
 #include "foundation/messages.h"
 #include "journal/journal_entry.h"
 #include "payroll/employee_access.h"
+#include "payroll/payroll_calc.h"
 #include "platform/win/dialog.h"
 #include "ui/dlgboxops.h"
 
@@ -29,10 +31,10 @@ std::string definition_text(const JournalContext& ctx, int field, int offset, in
 }
 
 double check_gross(const JournalContext& ctx, HWND dialog) {
-  if (!ctx.party.hourly) return RoundToCents(GetDlgItemAmount(dialog, ids::kSalary));
-  return RoundToCents(RoundToCents(ReadPlainNumber(dialog, ids::kRegularHours) * ctx.party.rate) +
-                      RoundToCents(ReadPlainNumber(dialog, ids::kOvertimeHours) * ctx.party.overtime_rate) +
-                      RoundToCents(ReadPlainNumber(dialog, ids::kSpecialHours) * ctx.party.other_rate));
+  const PartyInHand& p = ctx.party;
+  return CheckGross({p.hourly, GetDlgItemAmount(dialog, ids::kSalary), ReadPlainNumber(dialog, ids::kRegularHours),
+                     ReadPlainNumber(dialog, ids::kOvertimeHours), ReadPlainNumber(dialog, ids::kSpecialHours), p.rate,
+                     p.overtime_rate, p.other_rate});
 }
 
 // The index of field 1's line, 0 when the entry has none.
@@ -43,13 +45,36 @@ int gross_line(const JournalEntry& e) {
   return 0;
 }
 
-// Where the payroll calculation fills in the calculated fields (withholdings from the
-// tax tables and the year-to-date history) once the gross is set. Until that
-// calculation is part of the program, CalculatePayrollEntry is not called and fields
-// 2..10 are typed by the user as lines.
-void calculate_payroll_entry(JournalContext& ctx) { (void)ctx; }
+// The calculated fields (withholdings from the tax tables and the year-to-date history)
+// once the gross is set, over the check as the dialog shows it (date, weeks, hours). The
+// lines are rebuilt one per defined field, so a line taken out for editing is dropped
+// with its fields; a line the user changes afterwards keeps its value until the next
+// calculation.
+void calculate_payroll_entry(JournalContext& ctx, HWND dialog) {
+  TakeHeader(ctx, dialog, ctx.entry);
+  if (ctx.editing_line != 0) {
+    ctx.editing_line = 0;
+    ClearLineFields(ctx, dialog);
+  }
+  (void)CalculatePayrollEntry(ctx.entry, DialogText(dialog, ids::kParty, 8));
+}
+
+void show_payroll_gross(JournalContext& ctx, HWND dialog);
+
+// What a check is calculated from, as the dialog shows it.
+std::string payroll_inputs(HWND dialog) {
+  std::string inputs;
+  for (int item : {ids::kParty, ids::kDate, ids::kWeeks, ids::kSalary, ids::kRegularHours, ids::kOvertimeHours,
+                   ids::kSpecialHours}) {
+    inputs += DialogText(dialog, item, 20);
+    inputs += '\x1f';
+  }
+  return inputs;
+}
 
 }  // namespace
+
+void NotePayrollInputs(JournalContext& ctx, HWND dialog) { ctx.payroll_inputs = payroll_inputs(dialog); }
 
 bool IsMemoField(const JournalContext& ctx, int field) {
   return field >= 1 && field <= payroll::kFieldCount && definition(ctx, field)[payroll::field::kMemo] == 1;
@@ -75,7 +100,20 @@ void LookUpEmployee(JournalContext& ctx, HWND dialog, const std::string& number)
 }
 
 void ShowPayrollGross(JournalContext& ctx, HWND dialog) {
-  if (!ctx.party.legal) return;
+  // A message of the calculation (4500) takes the focus from the field the user moved
+  // to, whose leaving would start the same calculation again inside the first.
+  if (!ctx.party.legal || ctx.calculating) return;
+  const std::string inputs = payroll_inputs(dialog);
+  if (inputs == ctx.payroll_inputs) return;
+  ctx.payroll_inputs = inputs;
+  ctx.calculating = true;
+  show_payroll_gross(ctx, dialog);
+  ctx.calculating = false;
+}
+
+namespace {
+
+void show_payroll_gross(JournalContext& ctx, HWND dialog) {
   const double gross = check_gross(ctx, dialog);
   SetDlgItemText(dialog, ids::kGross, TrimmedAmountDigits(gross, AmountStyle::kSigned).c_str());
   JournalEntry& e = ctx.entry;
@@ -91,10 +129,12 @@ void ShowPayrollGross(JournalContext& ctx, HWND dialog) {
   } else if (!AppendLine(ctx, line.data(), 1)) {
     return;
   }
-  calculate_payroll_entry(ctx);
+  calculate_payroll_entry(ctx, dialog);
   ShowLines(ctx, dialog);
   Recompute(ctx, dialog);
 }
+
+}  // namespace
 
 void ShowFieldName(JournalContext& ctx, HWND dialog) {
   const double field = ReadPlainNumber(dialog, ids::kField);

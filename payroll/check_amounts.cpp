@@ -23,8 +23,9 @@ PayrollAmountSet CheckAmountSet(const JournalEntry& entry) {
     if (line == 0) break;
     const int field = GetLe16(entry.bytes.data() + line + journal_line::kPayrollField);
     if (field < 1 || field > kPayrollFieldCount) continue;
-    set.set_amount(field, set.amount(field) + entry.amount_at(line + journal_line::kPayrollAmount) +
-                              entry.amount_at(line + journal_line::kPayrollUnits));
+    // Only the signed amount: the second value holds units such as hours, which would
+    // otherwise turn 40 hours into 40.00 of gross.
+    set.set_amount(field, set.amount(field) + entry.amount_at(line + journal_line::kPayrollAmount));
   }
   set.weeks = GetLe16(entry.bytes.data() + journal::kPayrollWeeks);
   set.regular_hours = whole_hours(entry.amount_at(journal::kPayrollRegularHours));

@@ -2,8 +2,9 @@
 // entry: the one routine the payroll calculation (a check's current amounts) and posting
 // (the check added into the employee's quarter) both use.
 //
-// Every line adds both of its values (the amount and the second value, such as hours) to
-// the amount of its payroll field; a line whose field is outside 1..10 adds nothing. The
+// Every line adds its signed amount to the amount of its payroll field (the line's second
+// value, units such as hours, is no amount); a line whose field is outside 1..10 adds
+// nothing. The
 // weeks are the entry's; the regular, overtime and special hours are the entry's hours
 // each rounded to a whole number (value + 0.5, truncated; negative or huge values stop at
 // 0 and 65535).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/messages.h"
+#include "payroll/prreports.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
@@ -22,6 +23,7 @@ struct Queue {
 ReportModuleEntry ModuleOf(uint16_t category) {
   switch (category) {
     case 261: return RunGlReports;
+    case 266: return RunPayrollReports;
     default: return nullptr;
   }
 }

@@ -15,6 +15,7 @@
 #include "journal/journal_entry.h"
 #include "journal/posting.h"
 #include "payroll/employee_maintenance.h"
+#include "payroll/prreports.h"
 #include "payroll/taxtable_load.h"
 #include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
@@ -137,6 +138,12 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdPrintGlReports:
       RunGlReports(main_window, Destination::kPrinter, nullptr);
       break;
+    case kCmdDisplayPayrollReports:
+      RunPayrollReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintPayrollReports:
+      RunPayrollReports(main_window, Destination::kPrinter, nullptr);
+      break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);
       break;
@@ -164,14 +171,14 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdPayrollJournal:
       RunJournalEntry(main_window, JournalKind::kPayroll);
       break;
-    case kCmdPostAll:
-      (void)PostAllJournals(main_window);
-      break;
     case kCmdTaxTables:
       RunTaxTableMaintenance(main_window, "");
       break;
     case kCmdLoadTaxTables:
       LoadTaxTables(main_window);
+      break;
+    case kCmdPostAll:
+      (void)PostAllJournals(main_window);
       break;
     default:
       if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);

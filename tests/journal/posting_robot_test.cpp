@@ -56,6 +56,7 @@ class PostingRobotTest : public ::testing::Test {
     ASSERT_EQ(Run({"menu File/New...", "set 4 \"Acme Tools Ltd\"", "set 3 \"acme\"", "key ENTER",
                    "expect box \"Copy the basic information from another company\"", "answer No",
                    "expect caption \"Set up the basic general ledger dates\"",
+                   // A new company proposes the current year: the books are of 1987.
                    "set 7 \"1/1/87\"", "key TAB", "set 46 \"1987\"", "click 1",
                    "expect caption \"Zantrel: ACME\"", "menu File/Exit", "expect exit 0"}),
               0)
@@ -172,7 +173,7 @@ TEST_F(PostingRobotTest, PartiesInvoicesPrepaymentsAndPayrollThroughThePostMenu)
       "posted, it cannot be changed.  Do you still want to post the journals?\"";
   ASSERT_EQ(Run(Join({kOpenAcme,
                       {"menu Post/All", all, "answer Yes",
-                       // The balances as the customer dialog shows them (zero as a blank).
+                       // The balances as the customer dialog shows them.
                        "menu Maintain/Customers...", "select 23 \"C100      Smith Hardware\"",
                        "expect text 45 \"0.00\"", "select 23 \"C200      Jones Supply\"",
                        "expect text 45 \"-100.00\"", "click 2"},
