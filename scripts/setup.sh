@@ -8,7 +8,7 @@ ZAN_PACKAGES=(build-essential cmake ninja-build pkg-config git
   libcairo2-dev libfontconfig1-dev fonts-dejavu-core fonts-liberation2
   libboost-dev nlohmann-json3-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  clang libclang-rt-14-dev poppler-utils
+  clang libclang-rt-14-dev poppler-utils ledger
   cups-daemon cups-client)
 
 zan_install_packages() {

@@ -12,6 +12,7 @@
 #include "company/line_item.h"
 #include "company/periods.h"
 #include "company/vendor.h"
+#include "journal/posting.h"
 #include "platform/win/dialog.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
@@ -138,7 +139,11 @@ void DispatchCommand(HWND main_window, WORD command) {
     case kCmdMultipleReports:
       RunMultipleReports(main_window);
       break;
+    case kCmdPostAll:
+      (void)PostAllJournals(main_window);
+      break;
     default:
+      if (JournalKind kind; PostCommandKind(command, &kind)) (void)PostJournal(main_window, kind);
       break;
   }
   CloseAllDataFiles();

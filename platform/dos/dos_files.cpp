@@ -149,6 +149,7 @@ DosError CreateImpl(std::string_view dos_path, bool must_be_new, DosHandle* hand
   if (e == DosError::kAccessDenied && must_be_new) return DosError::kFileExists;
   if (Failed(e)) return e;
   e = TakeSharing(fd, true, true, false, false);
+  if (!Failed(e) && !must_be_new) KeepBytesBeforeTruncate(fd, 0);
   if (!Failed(e) && !must_be_new && ftruncate(fd, 0) != 0) e = FromErrno(errno);
   if (Failed(e)) {
     close(fd);
@@ -235,6 +236,8 @@ DosError Write(DosHandle handle, const void* buffer, size_t count, size_t* writt
   if (f == nullptr) return DosError::kInvalidHandle;
   if (!f->can_write || !f->host_writable) return DosError::kAccessDenied;
   if (int fail = CountMutatingCall()) return FromErrno(fail);
+  if (const off_t at = lseek(f->fd, 0, SEEK_CUR); at >= 0)
+    KeepBytesBeforeWrite(f->fd, static_cast<uint64_t>(at), count);
   auto* p = static_cast<const char*>(buffer);
   while (*written < count) {
     ssize_t n = ::write(f->fd, p + *written, count - *written);
@@ -283,6 +286,7 @@ DosError WriteAt(DosHandle handle, uint32_t position, const void* buffer, size_t
   if (f == nullptr) return DosError::kInvalidHandle;
   if (!f->can_write || !f->host_writable) return DosError::kAccessDenied;
   if (int fail = CountMutatingCall()) return FromErrno(fail);
+  KeepBytesBeforeWrite(f->fd, position, count);
   auto* p = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -312,6 +316,7 @@ DosError Truncate(DosHandle handle, uint32_t size) {
   if (f == nullptr) return DosError::kInvalidHandle;
   if (!f->can_write || !f->host_writable) return DosError::kAccessDenied;
   if (int fail = CountMutatingCall()) return FromErrno(fail);
+  KeepBytesBeforeTruncate(f->fd, size);
   if (ftruncate(f->fd, static_cast<off_t>(size)) != 0) return FromErrno(errno);
   return DosError::kOk;
 }
@@ -322,7 +327,10 @@ DosError Commit(DosHandle handle) {
   if (int fail = CountMutatingCall()) return FromErrno(fail);
   // What was written is already in the host system and seen by every other open; only
   // the disk needs forcing, and only when the profile asks for it.
-  if (g_commit_to_disk && f->host_writable && fdatasync(f->fd) != 0) return FromErrno(errno);
+  if (g_commit_to_disk && f->host_writable) {
+    if (fdatasync(f->fd) != 0) return FromErrno(errno);
+    ForgetKeptBytes(f->fd);  // on the disk now: a power cut keeps it
+  }
   return DosError::kOk;
 }
 

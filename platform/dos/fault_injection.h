@@ -5,15 +5,23 @@
 //   - fail call N with an I/O error (EIO -> kWriteFault, ENOSPC -> kDiskFull), once or
 //     for good (call N and every mutating call after it), without doing the call;
 //   - stop the process at call N before the call is done, as a crash would (SIGKILL, so
-//     no cleanup runs and nothing more reaches the file).
+//     no cleanup runs and nothing more reaches the file);
+//   - cut the power at call N: every write not yet forced to the disk by a commit that
+//     syncs (CommitToDisk=Yes) is dropped, then the process stops as above. While such a
+//     plan is in force, each write and truncation first keeps the bytes and size it
+//     replaces, and a syncing commit of a file forgets that file's kept bytes; the cut
+//     puts them back, latest first. Directory changes (create, delete, rename) count as
+//     durable at once: the cut drops data, never a name.
 // Child processes take a plan from the environment: ZAN_FAULT_STOP_AT=N,
-// ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC, ZAN_FAULT_FOREVER=1.
+// ZAN_FAULT_POWER_CUT_AT=N, ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC,
+// ZAN_FAULT_FOREVER=1.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace zan::dos {
 
-enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop };
+enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop, kPowerCut };
 
 struct FaultPlan {
   FaultKind kind = FaultKind::kNone;
@@ -37,5 +45,11 @@ bool LocksUnsupportedForTest();
 // Used by the DOS layer: counts one mutating call and answers 0 to go on or the host
 // error to fail it with; stops the process when the plan says so.
 int CountMutatingCall();
+// Used by the DOS layer under a power-cut plan (no-ops otherwise): before a write of
+// `count` bytes at `offset` or a truncation to `size` of host descriptor `fd`, and after
+// a commit that forced `fd` to the disk.
+void KeepBytesBeforeWrite(int fd, uint64_t offset, size_t count);
+void KeepBytesBeforeTruncate(int fd, uint64_t size);
+void ForgetKeptBytes(int fd);
 
 }  // namespace zan::dos

@@ -300,5 +300,48 @@ TEST_F(DosTest, FaultSeamCountsMutatingCallsFailsThemAndStopsTheProcess) {
   EXPECT_EQ(content, "1");
 }
 
+// A power cut at call N: what a syncing commit forced to the disk stays, every later
+// write and truncation is gone (a file made since holds nothing), the process is killed.
+TEST_F(DosTest, PowerCutDropsEveryWriteNotYetSynced) {
+  auto content = [this](const std::string& name) {
+    std::ifstream in(root_ + "/c/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (bool to_disk : {true, false}) {
+    const std::string p = to_disk ? "P1.BIN" : "P2.BIN";
+    const std::string q = to_disk ? "Q1.BIN" : "Q2.BIN";
+    DosHandle h = 0;
+    size_t n;
+    ASSERT_EQ(Create("C:\\" + p, 0, &h), DosError::kOk);
+    ASSERT_EQ(Write(h, "synced", 6, &n), DosError::kOk);
+    ASSERT_EQ(Close(h), DosError::kOk);
+    pid_t pid = fork();
+    if (pid == 0) {
+      SetCommitToDisk(to_disk);
+      setenv("ZAN_FAULT_POWER_CUT_AT", "8", 1);
+      LoadFaultPlanFromEnvironment();
+      DosHandle c = 0;
+      DosHandle d = 0;
+      size_t w;
+      (void)Open("C:\\" + p, kOpenReadWrite, &c);
+      (void)WriteAt(c, 0, "SYNCED", 6);     // 1
+      (void)Commit(c);                      // 2: on the disk with CommitToDisk
+      (void)WriteAt(c, 2, "xx", 2);         // 3
+      (void)WriteAt(c, 6, " and more", 9);  // 4: grows the file
+      (void)Truncate(c, 4);                 // 5
+      (void)Create("C:\\" + q, 0, &d);     // 6
+      (void)Write(d, "lost", 4, &w);        // 7
+      (void)Write(d, "never", 5, &w);       // 8: the cut
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(content(p), to_disk ? "SYNCED" : "synced") << to_disk;
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/c/" + q));
+    EXPECT_EQ(content(q), "") << to_disk;
+  }
+}
+
 }  // namespace
 }  // namespace zan::dos
