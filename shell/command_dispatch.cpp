@@ -14,6 +14,7 @@
 #include "company/vendor.h"
 #include "journal/posting.h"
 #include "platform/win/dialog.h"
+#include "journal/journal_report.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
 #include "report/opt.h"
@@ -132,6 +133,18 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrintGlReports:
       RunGlReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayJournals:
+      RunJournalReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintJournals:
+      RunJournalReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayPermanentLists:
+      RunPermanentLists(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintPermanentLists:
+      RunPermanentLists(main_window, Destination::kPrinter, nullptr);
       break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);
