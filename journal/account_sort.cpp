@@ -159,7 +159,13 @@ bool MakeSortFile(SortBlock& block) {
   (void)dos::Delete(name);
   block.set_name(name);
   FileHandle file = kNoFileHandle;
-  if (!DbCreate(name, SortFileSpec()) || !DbOpen(&file, name, OpenMode::kExclusive)) {
+  if (!DbCreate(name, SortFileSpec())) {
+    (void)dos::Delete(name);
+    return false;
+  }
+  if (!DbOpen(&file, name, OpenMode::kExclusive)) {
+    // A status the layer passes over silently still needs telling here.
+    if (HandlingOf(DbLastOpenStatus()) == StatusHandling::kSilent) ShowMessage(Msg(20316));
     (void)dos::Delete(name);
     return false;
   }
@@ -240,8 +246,12 @@ bool BuildAccountSort(HWND parent, SortHandle* sort, const AccountSelection& sel
       // The walk ends at the end of the journal; any other failure of a get was shown.
       const uint16_t status = DbLastStatus(journal);
       if (good && status != kStatusEndOfFile && status != kStatusKeyNotFound) good = false;
+      // Closing writes what the cache still holds: a failure there is a failed sort too.
       FileHandle file = block.file();
-      (void)DbClose(&file);
+      if (!DbClose(&file) && good) {
+        good = false;
+        ShowMessageText(Msg(20322), block.name());
+      }
       block.set_file(kNoFileHandle);
       if (!good) (void)dos::Delete(block.name());
     }

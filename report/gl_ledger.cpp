@@ -196,18 +196,10 @@ void NotePrinted(LedgerKind kind) {
 ReportOutcome PrintGeneralLedger(HWND owner, Destination destination, LedgerKind kind, const LedgerRange& range) {
   FileHandle chart = kNoFileHandle;
   GeneralRecord ledger{};
-  GeneralRecord payroll_fields{};
-  if (!gl_detail::OfferPostingFirst(owner) || !gl_detail::OpenChart(&chart) || !gl_detail::ReadLedger(&ledger) ||
-      !ReadModuleDefaults(payroll_fields, static_cast<uint16_t>(GeneralModule::kPayroll))) {
+  if (!gl_detail::OfferPostingFirst(owner) || !gl_detail::OpenChart(&chart) || !gl_detail::ReadLedger(&ledger)) {
     return ReportOutcome::kCancelled;
   }
-  const int current_slot = CurrentPeriod(ledger);
-  const int first_period = kind == LedgerKind::kCurrent ? current_slot - 14 : 0;
-  // The yearly ledger takes every entry up to the current period's end (entries of the
-  // prior year are left out by their period); the current one its period's dates.
-  const Date from = kind == LedgerKind::kCurrent ? PeriodFirstDate(ledger, current_slot) : Date{};
-  const Date to = PeriodLastDate(ledger, current_slot);
-
+  const LedgerDates dates = DatesOfLedger(ledger, kind);
   AccountRecord record{};
   SetAccountNumber(record.data(), range.start);
   if (!DbGet(chart, GetOp::kGreaterOrEqual, kNoLock, 0, record) || AccountNumber(record.data()) > range.end) {
@@ -216,8 +208,36 @@ ReportOutcome PrintGeneralLedger(HWND owner, Destination destination, LedgerKind
   }
   const AccountSelection selection{range.start, static_cast<int>(range.start.size()), range.end,
                                    static_cast<int>(range.end.size()), range.mask};
-  auto run = std::make_unique<LedgerRun>(LedgerRun{0, ledger, payroll_fields, current_slot, first_period});
-  if (!BuildAccountSort(owner, &run->sort, selection, from, to)) return ReportOutcome::kCancelled;
+  SortHandle sort = 0;
+  if (!BuildAccountSort(owner, &sort, selection, dates.from, dates.to)) return ReportOutcome::kCancelled;
+  return ProduceGeneralLedger(owner, destination, kind, range, &sort);
+}
+
+LedgerDates DatesOfLedger(const GeneralRecord& ledger, LedgerKind kind) {
+  // The yearly ledger takes every entry up to the current period's end (entries of the
+  // prior year are left out by their period); the current one its period's dates.
+  const int current_slot = CurrentPeriod(ledger);
+  return {kind == LedgerKind::kCurrent ? PeriodFirstDate(ledger, current_slot) : Date{},
+          PeriodLastDate(ledger, current_slot)};
+}
+
+ReportOutcome ProduceGeneralLedger(HWND owner, Destination destination, LedgerKind kind, const LedgerRange& range,
+                                   SortHandle* sort) {
+  FileHandle chart = kNoFileHandle;
+  GeneralRecord ledger{};
+  GeneralRecord payroll_fields{};
+  AccountRecord record{};
+  SetAccountNumber(record.data(), range.start);
+  if (!gl_detail::OpenChart(&chart) || !gl_detail::ReadLedger(&ledger) ||
+      !ReadModuleDefaults(payroll_fields, static_cast<uint16_t>(GeneralModule::kPayroll)) ||
+      !DbGet(chart, GetOp::kGreaterOrEqual, kNoLock, 0, record)) {
+    CloseAccountSort(sort);
+    return ReportOutcome::kCancelled;
+  }
+  const int current_slot = CurrentPeriod(ledger);
+  const int first_period = kind == LedgerKind::kCurrent ? current_slot - 14 : 0;
+  auto run = std::make_unique<LedgerRun>(LedgerRun{0, ledger, payroll_fields, current_slot, first_period, *sort});
+  *sort = 0;  // the run owns it now and closes it below
 
   const int expected = range.complete() ? static_cast<int>(std::min<uint32_t>(DbRecordCount(chart), 0x7FFF)) : 25;
   const uint16_t title = kind == LedgerKind::kCurrent ? kGeneralLedger : kYearlyGeneralLedger;
@@ -231,7 +251,7 @@ ReportOutcome PrintGeneralLedger(HWND owner, Destination destination, LedgerKind
   if (going && destination == Destination::kPrinter && !range.complete()) {
     going = AddHeaderText(report, ColumnLine().At(0, "(Partial)").Padded(kLineWidth));
   }
-  going = going && AddHeaderText(report, ColumnLine().At(0, FullDateText(to)).Padded(kLineWidth)) &&
+  going = going && AddHeaderText(report, ColumnLine().At(0, FullDateText(PeriodLastDate(ledger, current_slot))).Padded(kLineWidth)) &&
           AddHeaderText(report, std::string(kLineWidth, ' ')) &&
           AddHeaderText(report, ColumnLine()
                                     .At(kJournalColumn, "Journal")

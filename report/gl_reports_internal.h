@@ -45,6 +45,17 @@ ReportOutcome PrintWorkingTrialBalance(HWND owner, Destination destination);
 // The ledger over `range`, the printed flags set when printed, complete and not cancelled.
 ReportOutcome PrintGeneralLedger(HWND owner, Destination destination, LedgerKind kind, const LedgerRange& range);
 
+// The dates of the entries a ledger sorts.
+struct LedgerDates {
+  Date from{};
+  Date to{};
+};
+[[nodiscard]] LedgerDates DatesOfLedger(const GeneralRecord& ledger, LedgerKind kind);
+// The ledger from a sort already built over `range` (PrintGeneralLedger's second half);
+// takes the sort and closes it (*sort becomes 0).
+ReportOutcome ProduceGeneralLedger(HWND owner, Destination destination, LedgerKind kind, const LedgerRange& range,
+                                   SortHandle* sort);
+
 }  // namespace zan
 
 BOOL GLREPORTS_RANGEPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
