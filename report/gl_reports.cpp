@@ -51,7 +51,15 @@ double BalanceThrough(const uint8_t* account, int slot) {
   return balance;
 }
 
-bool OfferPostingFirst(HWND owner) { return OfferPostingBeforeReport(owner, PostingGroup::kAll); }
+bool OfferPostingFirst(HWND owner) {
+  // Posting opens the chart and the journal exclusively: a report run earlier in the same
+  // command (Multiple reports) must not hold them open in their slots meanwhile.
+  for (DataFile file : {DataFile::kChart, DataFile::kJournal}) {
+    WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+    if (handle != 0) (void)DbClose(&handle);
+  }
+  return OfferPostingBeforeReport(owner, PostingGroup::kAll);
+}
 
 }  // namespace gl_detail
 
