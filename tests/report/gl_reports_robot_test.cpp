@@ -68,7 +68,8 @@ class GlReportsRobotTest : public ::testing::Test {
       for (const auto& f : fs::directory_iterator(folders_.work)) {
         if (f.path().extension() == ".png") fs::copy_file(f.path(), fs::path(keep) / f.path().filename(), fs::copy_options::overwrite_existing);
       }
-      for (const auto& f : fs::recursive_directory_iterator(fs::path(folders_.root) / "PRINT")) {
+      std::error_code none;
+      for (const auto& f : fs::recursive_directory_iterator(fs::path(folders_.root) / "PRINT", none)) {
         if (f.path().extension() == ".pdf") fs::copy_file(f.path(), fs::path(keep) / f.path().filename(), fs::copy_options::overwrite_existing);
       }
     }
