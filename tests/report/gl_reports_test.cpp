@@ -11,6 +11,9 @@
 #include <set>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "company/periods.h"
 #include "foundation/date_text.h"
 #include "journal/posting.h"
@@ -277,6 +280,62 @@ TEST_F(GlReportsTest, TrialBalanceAndLedgerTotalsAgreeWithLedgerCli) {
   EXPECT_GT(compared, static_cast<int>(accounts.size()) / 2);
   std::printf("[ oracle   ] %d entries, %zu accounts, %d ledgers with entries compared\n", books.entries,
               accounts.size(), compared);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// ---- files and records held by another copy --------------------------------------------------
+
+TEST_F(GlReportsTest, AChartHeldByAPostingCopyGivesTheInUseMessageAndNoReport) {
+  ASSERT_TRUE(WriteSampleBook());
+  dos::DosHandle held = 0;
+  ASSERT_EQ(dos::Open("C:\\ZAN\\ACME\\CHART.DAT", dos::kOpenReadWriteDenyAll, &held), dos::DosError::kOk);
+  answers_.assign(4, IDCANCEL);
+  EXPECT_EQ(PrintTrialBalance(0, Destination::kPrinter), ReportOutcome::kCancelled);
+  EXPECT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{}), ReportOutcome::kCancelled);
+  (void)dos::Close(held);
+  ASSERT_FALSE(texts_.empty());
+  EXPECT_NE(texts_[0].find("is currently in use"), std::string::npos) << texts_[0];
+  EXPECT_TRUE(PrintedFiles().empty());
+  for (const std::string& left : LeftOvers()) EXPECT_EQ(left.find("~SRT"), std::string::npos) << left;
+}
+
+TEST_F(GlReportsTest, ALedgerRecordHeldByAnotherCopyLeavesTheFlagsAndTheReportPrinted) {
+  ASSERT_TRUE(WriteSampleBook());
+  const uint16_t posted = PostedPeriods();
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The other copy: the general-ledger record read for change and held.
+    GeneralRecord record{};
+    char byte = ReadModuleDefaultsForChange(record, 4) ? 1 : 0;
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+  texts_.clear();
+  answers_.assign(8, IDCANCEL);  // the locked record's Retry, cancelled
+  EXPECT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{}),
+            ReportOutcome::kCompleted);
+  char go = 1;
+  (void)!::write(release[1], &go, 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+  EXPECT_EQ(PostedPeriods(), posted);
+  bool general_file_message = false;
+  for (const std::string& t : texts_) general_file_message |= t.find("Error reading General file for Module 4") != std::string::npos;
+  EXPECT_TRUE(general_file_message) << ::testing::PrintToString(texts_);
 }
 
 }  // namespace
