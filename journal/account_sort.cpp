@@ -89,22 +89,11 @@ int CompareOver(std::string_view a, std::string_view b, int length) {
 
 bool Indexed(const JournalEntry& e, Date from, Date to) {
   if (e.bytes[journal::kPosted] != 1) return false;
-  const uint8_t kind = e.kind();
-  const bool open_invoice_of_prepayment =
-      (kind == static_cast<uint8_t>(JournalKind::kSales) || kind == static_cast<uint8_t>(JournalKind::kPurchase)) &&
-      e.bytes[journal::kPrepayment] != 0;
-  if (open_invoice_of_prepayment) return false;
+  if (IsPrepaymentOpenInvoice(e)) return false;
   const uint32_t date = DateKey(e.date());
   return date >= DateKey(from) && date <= DateKey(to);
 }
 
-int LineAmountOffset(uint8_t kind) {
-  switch (static_cast<JournalKind>(kind)) {
-    case JournalKind::kPurchase: return journal_line::kPurchaseAmount;
-    case JournalKind::kPayroll: return journal_line::kPayrollAmount;
-    default: return journal_line::kAmount;
-  }
-}
 
 struct Builder {
   SortBlock& block;
@@ -136,7 +125,7 @@ struct Builder {
     for (int i = 1; i <= lines; ++i) {
       const int line = JournalLineOffset(kind, i);
       if (line + JournalLineSize(kind) > kJournalEntryMaxLength) break;
-      if (!IsZeroAmount(e.amount_at(line + LineAmountOffset(kind))) &&
+      if (!IsZeroAmount(e.amount_at(line + JournalLineAmountOffset(kind))) &&
           !take(e, e.text(line + journal_line::kAccount, journal::kAccountSize))) {
         return false;
       }

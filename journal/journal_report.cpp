@@ -54,13 +54,6 @@ std::string TrimmedRight(std::string text) {
   return text;
 }
 
-int LineAmountOffset(uint8_t kind) {
-  switch (static_cast<JournalKind>(kind)) {
-    case JournalKind::kPurchase: return journal_line::kPurchaseAmount;
-    case JournalKind::kPayroll: return journal_line::kPayrollAmount;
-    default: return journal_line::kAmount;
-  }
-}
 
 struct JournalListing {
   ReportHandle report = 0;
@@ -114,7 +107,7 @@ struct JournalListing {
     for (int i = 1; i <= lines && going; ++i) {
       const int line = JournalLineOffset(k, i);
       const std::string account = e.text(line + journal_line::kAccount, journal::kAccountSize);
-      const double amount = e.amount_at(line + LineAmountOffset(k));
+      const double amount = e.amount_at(line + JournalLineAmountOffset(k));
       if (cash) discounts += e.amount_at(line + journal_line::kCashDiscount);
       std::string description;
       bool money = true;
@@ -179,12 +172,7 @@ bool ReadEntry(FileHandle journal, JournalKind kind, uint16_t period, bool first
   return e.kind() == static_cast<uint8_t>(kind) && e.period() == period;
 }
 
-bool Listed(const JournalEntry& e) {
-  const bool open_invoice_of_prepayment =
-      (IsKind(e.kind(), JournalKind::kSales) || IsKind(e.kind(), JournalKind::kPurchase)) &&
-      e.bytes[journal::kPrepayment] != 0;
-  return !open_invoice_of_prepayment;
-}
+bool Listed(const JournalEntry& e) { return !IsPrepaymentOpenInvoice(e); }
 
 // Clears the journal's bit of the current period in its period mask.
 void MarkPrinted(JournalKind kind) {

@@ -49,13 +49,6 @@ struct LedgerAmount {
   double amount = 0;
 };
 
-int LineAmountOffset(uint8_t kind) {
-  switch (static_cast<JournalKind>(kind)) {
-    case JournalKind::kPurchase: return journal_line::kPurchaseAmount;
-    case JournalKind::kPayroll: return journal_line::kPayrollAmount;
-    default: return journal_line::kAmount;
-  }
-}
 
 bool IsMemoLine(const GeneralRecord& payroll_fields, const JournalEntry& e, int line) {
   const uint16_t field = GetLe16(e.bytes.data() + line + journal_line::kPayrollField);
@@ -83,7 +76,7 @@ void CollectAmounts(const JournalEntry& e, const std::string& account, const Gen
     const int line = JournalLineOffset(kind, i);
     if (kind == static_cast<uint8_t>(JournalKind::kPayroll) && IsMemoLine(payroll_fields, e, line)) continue;
     if (e.text(line + journal_line::kAccount, journal::kAccountSize) == account) {
-      add(e.amount_at(line + LineAmountOffset(kind)));
+      add(e.amount_at(line + JournalLineAmountOffset(kind)));
     }
   }
 }

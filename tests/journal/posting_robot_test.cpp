@@ -55,7 +55,7 @@ class PostingRobotTest : public ::testing::Test {
     folders_ = robot::MakeFolders("posting");
     ASSERT_EQ(Run({"menu File/New...", "set 4 \"Acme Tools Ltd\"", "set 3 \"acme\"", "key ENTER",
                    "expect box \"Copy the basic information from another company\"", "answer No",
-                   "expect caption \"Set up the basic general ledger dates\"", "click 1",
+                   "expect caption \"Set up the basic general ledger dates\"", "set 7 \"1/1/87\"", "key TAB", "set 46 \"1987\"", "click 1",
                    "expect caption \"Zantrel: ACME\"", "menu File/Exit", "expect exit 0"}),
               0)
         << output_;
