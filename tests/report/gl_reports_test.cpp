@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "company/periods.h"
 #include "foundation/date_text.h"
+#include "journal/journal_report.h"
 #include "journal/posting.h"
 #include "report/gl_reports.h"
 #include "report/gl_reports_internal.h"
@@ -336,6 +338,37 @@ TEST_F(GlReportsTest, ALedgerRecordHeldByAnotherCopyLeavesTheFlagsAndTheReportPr
   bool general_file_message = false;
   for (const std::string& t : texts_) general_file_message |= t.find("Error reading General file for Module 4") != std::string::npos;
   EXPECT_TRUE(general_file_message) << ::testing::PrintToString(texts_);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+// Multiple reports replays a stored choice (mode 1) without asking: the report's message
+// number for the general ledger reports and the permanent lists, the item for journals.
+TEST_F(GlReportsTest, StoredChoicesRunWithoutTheChooser) {
+  ASSERT_TRUE(WriteSampleBook());
+  auto stored = [](uint32_t choice) {
+    ReportParams p;
+    p.mode = ReportMode::kRun;
+    p.length = sizeof choice;
+    std::memcpy(p.choice.data(), &choice, sizeof choice);
+    return p;
+  };
+  ReportParams trial = stored(301);
+  RunGlReports(0, Destination::kPrinter, &trial);
+  EXPECT_NE(Printed().find("Trial Balance:"), std::string::npos);
+  ReportParams chart = stored(320);
+  RunPermanentLists(0, Destination::kPrinter, &chart);
+  EXPECT_NE(Printed().find("Discounts allowed"), std::string::npos);
+  ReportParams sales = stored(314);
+  RunJournalReports(0, Destination::kPrinter, &sales);
+  EXPECT_NE(Printed().find("Item: WIDGET"), std::string::npos);
+  ReportParams nothing = stored(0);
+  RunGlReports(0, Destination::kPrinter, &nothing);
+  EXPECT_TRUE(Printed().empty());
 }
 
 }  // namespace
