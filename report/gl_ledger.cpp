@@ -108,6 +108,9 @@ std::string RuleUnderAmounts(bool with_net) {
 }
 
 struct LedgerRun {
+  LedgerRun(const GeneralRecord& ledger_record, const GeneralRecord& fields, int current, int first, SortHandle s)
+      : ledger(ledger_record), payroll_fields(fields), current_slot(current), first_period(first), sort(s) {}
+
   ReportHandle report = 0;
   const GeneralRecord& ledger;
   const GeneralRecord& payroll_fields;
@@ -229,7 +232,7 @@ ReportOutcome ProduceGeneralLedger(HWND owner, Destination destination, LedgerKi
   }
   const int current_slot = CurrentPeriod(ledger);
   const int first_period = kind == LedgerKind::kCurrent ? current_slot - 14 : 0;
-  auto run = std::make_unique<LedgerRun>(LedgerRun{0, ledger, payroll_fields, current_slot, first_period, *sort});
+  auto run = std::make_unique<LedgerRun>(ledger, payroll_fields, current_slot, first_period, *sort);
   *sort = 0;  // the run owns it now and closes it below
 
   const int expected = range.complete() ? static_cast<int>(std::min<uint32_t>(DbRecordCount(chart), 0x7FFF)) : 25;

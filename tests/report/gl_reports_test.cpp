@@ -115,7 +115,7 @@ TEST_F(GlReportsTest, RangesMasksAndTheYearlyLedger) {
 
   // No account at or after the start: 3600, no report.
   texts_.clear();
-  ASSERT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{"9000"}),
+  ASSERT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{"9000", std::string(10, '~'), ""}),
             ReportOutcome::kCancelled);
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_NE(texts_[0].find("no accounts within the range"), std::string::npos);
@@ -136,7 +136,7 @@ TEST_F(GlReportsTest, ACreditBalanceOfTenMillionKeepsItsSign) {
   ASSERT_TRUE(WriteEntry(NewEntry(JournalKind::kGeneral, kBookJan20, "", "BIG", "1000", 12345678.90)));
   ASSERT_TRUE(WriteEntry(NewEntry(JournalKind::kGeneral, kBookJan20, "", "BIG", "3900", -12345678.90)));
   ASSERT_TRUE(PostWaitingJournals());
-  ASSERT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{"3900", "3900"}),
+  ASSERT_EQ(PrintGeneralLedger(0, Destination::kPrinter, LedgerKind::kCurrent, LedgerRange{"3900", "3900", ""}),
             ReportOutcome::kCompleted);
   const auto equity = Section(Printed(), "3900");
   EXPECT_TRUE(Has(equity, {"Balance at: January 31, 1987", "-12,350,678.90"})) << ::testing::PrintToString(equity);
