@@ -41,6 +41,35 @@ inline double Number(std::string text) {
 
 inline uint16_t PostedPeriods() { return GetGeneralWord(LedgerRecord(), ledger::kPostedPeriods); }
 
+inline bool LedgerInstalled() { return std::system("ledger --version >/dev/null 2>&1") == 0; }
+
+// Account -> amount from `ledger bal --flat` over `file` with the extra arguments.
+inline std::map<std::string, double> LedgerCli(const std::string& file, const std::string& arguments) {
+  std::map<std::string, double> balances;
+  const std::string command = "ledger -f '" + file + "' bal --flat --no-total " + arguments +
+                              " --format '%(account)\\t%(quantity(display_total))\\n' 2>&1";
+  for (const std::string& line : Lines(CommandOutput(command))) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) balances[line.substr(0, tab)] = std::strtod(line.c_str() + tab + 1, nullptr);
+  }
+  return balances;
+}
+
+inline double Get(const std::map<std::string, double>& m, const std::string& key) {
+  const auto it = m.find(key);
+  return it == m.end() ? 0 : it->second;
+}
+
+// The trial balance's lines of the accounts in `accounts`: account -> balance.
+inline std::map<std::string, double> TrialBalanceFigures(const std::string& text, const std::set<std::string>& accounts) {
+  std::map<std::string, double> trial;
+  for (const std::string& line : Lines(text)) {
+    const auto t = Tokens(line);
+    if (t.size() >= 2 && accounts.count(t[0]) != 0) trial[t[0]] = Number(t.back());
+  }
+  return trial;
+}
+
 class CompanyReportTest : public ReportTest {
  protected:
   void SetUp() override {

@@ -216,24 +216,6 @@ TEST_F(GlReportsTest, WorkingTrialBalanceSeparatorsAndTotals) {
 
 // ---- the figures of a random book against ledger-cli ---------------------------------------
 
-bool LedgerInstalled() { return std::system("ledger --version >/dev/null 2>&1") == 0; }
-
-std::map<std::string, double> LedgerCli(const std::string& file, const std::string& arguments) {
-  std::map<std::string, double> balances;
-  const std::string command = "ledger -f '" + file + "' bal --flat --no-total " + arguments +
-                              " --format '%(account)\\t%(quantity(display_total))\\n' 2>&1";
-  for (const std::string& line : Lines(CommandOutput(command))) {
-    const size_t tab = line.find('\t');
-    if (tab != std::string::npos) balances[line.substr(0, tab)] = std::strtod(line.c_str() + tab + 1, nullptr);
-  }
-  return balances;
-}
-
-double Get(const std::map<std::string, double>& m, const std::string& key) {
-  const auto it = m.find(key);
-  return it == m.end() ? 0 : it->second;
-}
-
 TEST_F(GlReportsTest, TrialBalanceAndLedgerTotalsAgreeWithLedgerCli) {
   if (!LedgerInstalled()) GTEST_SKIP() << "ledger-cli is not installed (scripts/setup.sh installs Debian's ledger)";
   BookShape shape;
@@ -246,11 +228,7 @@ TEST_F(GlReportsTest, TrialBalanceAndLedgerTotalsAgreeWithLedgerCli) {
   const std::set<std::string> accounts(books.accounts.begin(), books.accounts.end());
 
   ASSERT_EQ(PrintTrialBalance(0, Destination::kPrinter), ReportOutcome::kCompleted);
-  std::map<std::string, double> trial;
-  for (const std::string& line : Lines(Printed())) {
-    const auto t = Tokens(line);
-    if (t.size() >= 2 && accounts.count(t[0]) != 0) trial[t[0]] = Number(t.back());
-  }
+  std::map<std::string, double> trial = TrialBalanceFigures(Printed(), accounts);
   const auto balances = LedgerCli(file, "-e 1987/04/01");
   ASSERT_EQ(trial.size(), accounts.size());
   for (const std::string& a : accounts) EXPECT_NEAR(trial[a], Get(balances, "A" + a), 0.005) << a;
