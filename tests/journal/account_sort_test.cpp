@@ -11,6 +11,7 @@
 #include "tests/support/company_files.h"
 #include "tests/support/data_root_fixture.h"
 #include "tests/support/posting_books.h"
+#include "tests/support/robot_steps.h"
 
 namespace zan::testing {
 namespace {
@@ -174,6 +175,23 @@ TEST_F(AccountSortTest, AnEntryGoneBeforeItIsReadIsAFailureNotTheEnd) {
   CloseAccountSort(&sort);
   EXPECT_TRUE(SortFilesLeft().empty());
   EXPECT_EQ(FirstSortedEntry(0, e, &account), SortRead::kEnd);
+}
+
+}  // namespace
+}  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+TEST_F(AccountSortTest, CancelInTheSortingBoxLeavesNoSortFileAndNoHandle) {
+  for (int i = 0; i < 20; ++i) Posted(NewEntry(JournalKind::kGeneral, kJan10, "", "R", std::to_string(1000 + i), 1.00));
+  // Escape reaches the box, which takes the focus when it opens, at its first step.
+  ui_test::PressKey(VK_ESCAPE);
+  SortHandle sort = 0;
+  EXPECT_FALSE(BuildAccountSort(0, &sort, {"", 0, "~~~~~~~~~~", 10, ""}, MakeDate(1, 1, 1987), MakeDate(1, 31, 1987)));
+  EXPECT_EQ(sort, 0);
+  EXPECT_TRUE(texts_.empty()) << "a Cancel is no failure to tell";
+  EXPECT_TRUE(SortFilesLeft().empty());
 }
 
 }  // namespace
