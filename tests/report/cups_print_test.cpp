@@ -148,13 +148,9 @@ TEST_F(CupsPrintTest, ATrialBalanceThroughTheQueueAgreesWithLedgerCli) {
   ASSERT_TRUE(MakeCompanyFiles("C:\\ZAN\\ACME", "Acme Tools"));
   LoadDataFileNames();
   App().company_open = true;
-  BookShape shape;
-  ASSERT_TRUE(SetPeriods1987(static_cast<uint16_t>(14 + shape.periods)));
-  GeneratedBooks books;
-  ASSERT_TRUE(GenerateBooks(shape, &books));
-  ASSERT_TRUE(PostWaitingJournals());
   const std::string file = (folder_ / "books.ledger").string();
-  std::ofstream(file) << books.ledger_text;
+  GeneratedBooks books;
+  ASSERT_TRUE(WriteRandomPostedBook(file, &books));
   ASSERT_TRUE(WriteProfileString("windows", "Device", "zantest,CUPS,zantest"));
   ASSERT_EQ(PrintTrialBalance(0, Destination::kPrinter), ReportOutcome::kCompleted);
   App().company_open = false;

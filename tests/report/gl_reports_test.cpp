@@ -218,13 +218,9 @@ TEST_F(GlReportsTest, WorkingTrialBalanceSeparatorsAndTotals) {
 
 TEST_F(GlReportsTest, TrialBalanceAndLedgerTotalsAgreeWithLedgerCli) {
   if (!LedgerInstalled()) GTEST_SKIP() << "ledger-cli is not installed (scripts/setup.sh installs Debian's ledger)";
-  BookShape shape;
-  ASSERT_TRUE(SetPeriods1987(static_cast<uint16_t>(14 + shape.periods)));
-  GeneratedBooks books;
-  ASSERT_TRUE(GenerateBooks(shape, &books));
-  ASSERT_TRUE(PostWaitingJournals());
   const std::string file = (folder_ / "books.ledger").string();
-  std::ofstream(file) << books.ledger_text;
+  GeneratedBooks books;
+  ASSERT_TRUE(WriteRandomPostedBook(file, &books));
   const std::set<std::string> accounts(books.accounts.begin(), books.accounts.end());
 
   ASSERT_EQ(PrintTrialBalance(0, Destination::kPrinter), ReportOutcome::kCompleted);

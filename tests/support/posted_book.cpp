@@ -1,5 +1,7 @@
 #include "tests/support/posted_book.h"
 
+#include <fstream>
+
 #include "journal/posting.h"
 #include "tests/support/posting_books.h"
 
@@ -12,6 +14,17 @@ bool PostWaitingJournals() {
     if (ledger[static_cast<size_t>(ledger::CurrentPeriodUnposted(j))] != 0) selection.add(static_cast<JournalKind>(j));
   }
   return selection.count() == 0 || RunPosting(0, selection);
+}
+
+bool WriteRandomPostedBook(const std::string& ledger_file, GeneratedBooks* books) {
+  const BookShape shape;
+  if (!SetPeriods1987(static_cast<uint16_t>(14 + shape.periods)) || !GenerateBooks(shape, books) ||
+      !PostWaitingJournals()) {
+    return false;
+  }
+  std::ofstream out(ledger_file);
+  out << books->ledger_text;
+  return static_cast<bool>(out);
 }
 
 bool WriteSampleBook(SalesPosted sales) {

@@ -10,7 +10,10 @@
 //                               2.00 discount to 4100
 // Trial balance: 5,098.00, 0.00, -5,000.00, -100.00, 2.00; total 0.00.
 #pragma once
+#include <string>
+
 #include "journal/journal_records.h"
+#include "tests/support/posting_generator.h"
 
 namespace zan::testing {
 
@@ -27,5 +30,10 @@ enum class SalesPosted : uint8_t { kYes, kNo };
 
 // Posts the journals that wait, as Post / All does without its question.
 [[nodiscard]] bool PostWaitingJournals();
+
+// A random book of the default shape (2,000 entries of all six kinds over January to
+// March 1987, March current), posted, and the same transactions as a ledger-cli journal
+// written to `ledger_file` (accounts as "A<number>").
+[[nodiscard]] bool WriteRandomPostedBook(const std::string& ledger_file, GeneratedBooks* books);
 
 }  // namespace zan::testing
