@@ -89,7 +89,16 @@ class CompanyReportTest : public ReportTest {
   std::string Printed() {
     std::string text;
     for (const std::string& file : PrintedFiles()) {
-      if (seen_.insert(file).second) text += LayoutText(file);
+      if (!seen_.insert(file).second) continue;
+      text += LayoutText(file);
+      // ZAN_KEEP_REPORT_PDFS=folder keeps each printed report there, to be looked at.
+      if (const char* keep = std::getenv("ZAN_KEEP_REPORT_PDFS")) {
+        std::error_code ignored;
+        const std::filesystem::path name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                           "-" + std::filesystem::path(file).filename().string();
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+      }
     }
     return text;
   }
