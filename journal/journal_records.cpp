@@ -161,4 +161,18 @@ double NonInvoiceTotal(const JournalEntry& entry) {
   return -total;
 }
 
+int JournalLineAmountOffset(uint8_t kind) {
+  switch (static_cast<JournalKind>(kind)) {
+    case JournalKind::kPurchase: return journal_line::kPurchaseAmount;
+    case JournalKind::kPayroll: return journal_line::kPayrollAmount;
+    default: return journal_line::kAmount;
+  }
+}
+
+bool IsPrepaymentOpenInvoice(const JournalEntry& entry) {
+  const uint8_t kind = entry.kind();
+  return (kind == static_cast<uint8_t>(JournalKind::kSales) || kind == static_cast<uint8_t>(JournalKind::kPurchase)) &&
+         entry.bytes[journal::kPrepayment] != 0;
+}
+
 }  // namespace zan

@@ -270,6 +270,12 @@ struct JournalSupplement {
 [[nodiscard]] int JournalFirstLine(uint8_t kind);
 // The offset of line `index` (from 1) of an entry of `kind`; 0 for a kind without lines.
 [[nodiscard]] int JournalLineOffset(uint8_t kind, int index);
+// The offset of the amount within a distribution line of `kind` (20, 11 for purchases,
+// 13 for payroll).
+[[nodiscard]] int JournalLineAmountOffset(uint8_t kind);
+// A sales or purchase entry with the prepayment flag: the open invoice posting made from
+// a prepayment, which journals and ledgers never list (the prepayment itself is listed).
+[[nodiscard]] bool IsPrepaymentOpenInvoice(const JournalEntry& entry);
 
 // The bytes an entry is stored with: by kind and line count, never fewer than 230, the
 // full 3736 for 100 lines (or a damaged count above 100).

@@ -19,6 +19,7 @@
 #include "payroll/taxtable_load.h"
 #include "payroll/taxtable_maintenance.h"
 #include "platform/win/dialog.h"
+#include "journal/journal_report.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
 #include "report/opt.h"
@@ -143,6 +144,18 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrintPayrollReports:
       RunPayrollReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayJournals:
+      RunJournalReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintJournals:
+      RunJournalReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayPermanentLists:
+      RunPermanentLists(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintPermanentLists:
+      RunPermanentLists(main_window, Destination::kPrinter, nullptr);
       break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);

@@ -10,27 +10,14 @@
 #include "report/gl_reports.h"
 #include "shell/app_state.h"
 #include "storage/data_access.h"
-#include "tests/report/report_fixture.h"
+#include "tests/report/company_report_fixture.h"
 #include "tests/support/company_files.h"
 
 namespace zan::testing {
 namespace {
 
-class ChartListingTest : public ReportTest {
+class ChartListingTest : public CompanyReportTest {
  protected:
-  void SetUp() override {
-    ReportTest::SetUp();
-    ASSERT_EQ(dos::MakeDirectory("C:\\ZAN"), dos::DosError::kOk);
-    ASSERT_TRUE(MakeCompanyFiles("C:\\ZAN\\ACME", "Acme Tools"));
-    LoadDataFileNames();
-    App().company_open = true;
-    std::snprintf(App().short_name, sizeof App().short_name, "ACME");
-  }
-  void TearDown() override {
-    App().company_open = false;
-    ReportTest::TearDown();
-  }
-
   void AddAccounts(const std::vector<std::pair<std::string, std::string>>& accounts) {
     FileHandle chart = kNoFileHandle;
     ASSERT_TRUE(DbOpen(&chart, "CHART.DAT", OpenMode::kShared));

@@ -17,7 +17,9 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/report/report_fixture.h"
+#include "tests/report/company_report_fixture.h"
+#include "tests/support/posted_book.h"
+#include "tests/support/posting_generator.h"
 
 extern char** environ;
 
@@ -136,6 +138,28 @@ TEST_F(CupsPrintTest, AJobSentToTheQueueReadsAsThePdfPrinterPrintsIt) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(WithoutPrintedOn(LayoutText(output_)), WithoutPrintedOn(LayoutText(files[0])));
   EXPECT_EQ(PageCount(output_), PageCount(files[0]));
+}
+
+// The trial balance of a random posted book, printed through the queue and read back,
+// equals ledger-cli's balance of every account.
+TEST_F(CupsPrintTest, ATrialBalanceThroughTheQueueAgreesWithLedgerCli) {
+  if (!LedgerInstalled()) GTEST_SKIP() << "ledger-cli is not installed (scripts/setup.sh installs Debian's ledger)";
+  ASSERT_EQ(dos::MakeDirectory("C:\\ZAN"), dos::DosError::kOk);
+  ASSERT_TRUE(MakeCompanyFiles("C:\\ZAN\\ACME", "Acme Tools"));
+  LoadDataFileNames();
+  App().company_open = true;
+  const std::string file = (folder_ / "books.ledger").string();
+  GeneratedBooks books;
+  ASSERT_TRUE(WriteRandomPostedBook(file, &books));
+  ASSERT_TRUE(WriteProfileString("windows", "Device", "zantest,CUPS,zantest"));
+  ASSERT_EQ(PrintTrialBalance(0, Destination::kPrinter), ReportOutcome::kCompleted);
+  App().company_open = false;
+  ASSERT_TRUE(JobArrived());
+  const std::set<std::string> accounts(books.accounts.begin(), books.accounts.end());
+  auto trial = TrialBalanceFigures(LayoutText(output_), accounts);
+  const auto balances = LedgerCli(file, "-e 1987/04/01");
+  ASSERT_EQ(trial.size(), accounts.size());
+  for (const std::string& a : accounts) EXPECT_NEAR(trial[a], Get(balances, "A" + a), 0.005) << a;
 }
 
 TEST_F(CupsPrintTest, AQueueTheServerDoesNotKnowCannotPrint) {
