@@ -6,6 +6,7 @@
 #include "foundation/messages.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
+#include "arap/arap_reports.h"
 #include "report/gl_reports.h"
 #include "shell/app_state.h"
 
@@ -22,6 +23,8 @@ struct Queue {
 ReportModuleEntry ModuleOf(uint16_t category) {
   switch (category) {
     case 261: return RunGlReports;
+    case 264: return RunApReports;
+    case 265: return RunArReports;
     default: return nullptr;
   }
 }
