@@ -101,10 +101,15 @@ bool ask(HWND owner, Destination destination, const Chooser& c, Report report, u
   return ok;
 }
 
+// The aging and the registers read what posting leaves in the ledgers: they first offer
+// to post the side's journals (false: the user cancelled, or the posting failed).
+bool offer_posting(HWND owner, const Chooser& c, Report report) {
+  if (report != Report::kAging && report != Report::kRegister) return true;
+  return OfferPostingBeforeReport(owner, c.group);
+}
+
 void produce(HWND owner, Destination destination, const Chooser& c, Report report, const ReportParams& block) {
   const SideDescription& side = c.side;
-  // The aging and the registers read what posting leaves in the ledgers.
-  if ((report == Report::kAging || report == Report::kRegister) && !OfferPostingBeforeReport(owner, c.group)) return;
   switch (report) {
     case Report::kAging:
       if (AgingParams p; LoadChoice(block, &p)) (void)PrintAging(owner, destination, side, p);
@@ -136,9 +141,12 @@ void produce(HWND owner, Destination destination, const Chooser& c, Report repor
 void run_item(HWND owner, Destination destination, const Chooser& c, uint16_t item, ReportParams& p) {
   const Report report = ReportOf(c, item);
   if (p.mode == ReportMode::kRun) {
-    produce(owner, destination, c, report, p);
+    if (offer_posting(owner, c, report)) produce(owner, destination, c, report, p);
     return;
   }
+  // Interactively the offer comes before the dialog, so that the user answers it before
+  // choosing; a choice stored for later posts nothing now.
+  if (p.mode == ReportMode::kInteractive && !offer_posting(owner, c, report)) return;
   ReportParams asked;
   if (!ask(owner, destination, c, report, item, Last(c.side.side), asked)) {
     if (p.mode == ReportMode::kChoose) p.length = 0;
