@@ -189,6 +189,11 @@ void RunApReports(HWND owner, Destination destination, ReportParams* params) {
   arap::run_side(owner, destination, arap::Side::kPayables, params);
 }
 
+uint16_t PermanentListChoice(const ReportParams& params) {
+  const uint16_t item = arap::StoredItem(params);
+  return item >= kCustomerListItem && item <= kLineItemListItem ? item : 0;
+}
+
 void RunPermanentList(HWND owner, Destination destination, uint16_t item, ReportParams* params) {
   ReportParams interactive;
   ReportParams& p = params != nullptr ? *params : interactive;

@@ -34,5 +34,7 @@ constexpr uint16_t kCustomerListItem = 321;
 constexpr uint16_t kVendorListItem = 322;
 constexpr uint16_t kLineItemListItem = 323;
 void RunPermanentList(HWND owner, Destination destination, uint16_t item, ReportParams* params);
+// The list item (321..323) a stored choice names; 0 for any other choice.
+[[nodiscard]] uint16_t PermanentListChoice(const ReportParams& params);
 
 }  // namespace zan

@@ -52,12 +52,16 @@ long peak_rss_kb() {
   return usage.ru_maxrss;
 }
 
-// Reached from the report window's waiting loop only: the report is complete by then.
+// While a report is produced only its own window's messages are handled, so this one is
+// reached from the report window's waiting loop, the report complete; reached before
+// the report began (a loop of the start-up), it waits for the next loop.
 LRESULT owner_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kCloseReports) {
-    for (ReportHandle h = 1; h <= kMaxReports; ++h) {
-      if (report_detail::Report* r = report_detail::FindReport(h)) r->cancelled = true;
+    bool closed = false;
+    for (unsigned h = 1; h <= 0xFFFF; ++h) {  // handles are not small numbers
+      if (report_detail::Report* r = report_detail::FindReport(static_cast<ReportHandle>(h))) r->cancelled = closed = true;
     }
+    if (!closed) PostMessage(hwnd, kCloseReports, 0, 0);
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);

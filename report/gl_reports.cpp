@@ -3,10 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "arap/arap_reports.h"
 #include "company/chart_records.h"
+#include "journal/posting.h"
+#include "report/gl_reports_internal.h"
+#include "report/report_columns.h"
 #include "shell/app_state.h"
 #include "shell/zanmain.h"
-#include "storage/data_access.h"
 
 namespace zan {
 namespace {
@@ -17,67 +20,118 @@ constexpr int kChartLineWidth = 43;
 constexpr int kDescriptionColumn = 13;
 
 std::string ChartLine(const std::string& number, const std::string& description) {
-  std::string line = number.substr(0, kAccountNumberLength);
-  line.resize(kDescriptionColumn, ' ');
-  line += description.substr(0, chart::kDescriptionLength);
-  line.resize(kChartLineWidth, ' ');
-  return line;
+  return ColumnLine()
+      .At(0, number, kAccountNumberLength)
+      .At(kDescriptionColumn, description, chart::kDescriptionLength)
+      .Padded(kChartLineWidth);
 }
 
-bool Add(ReportHandle report, bool header, const std::string& line) {
-  const int last = static_cast<int>(line.size()) - 1;
-  return header ? AddHeaderLine(report, last, line.c_str()) : AddLine(report, last, line.c_str());
-}
-
-uint32_t StoredChoice(const ReportParams& p) {
-  uint32_t v = 0;
-  std::memcpy(&v, p.choice.data(), sizeof v);
-  return v;
+void RunLedger(HWND owner, Destination destination, LedgerKind kind) {
+  LedgerRange range;
+  if (AskLedgerRange(owner, destination, kind, &range)) (void)PrintGeneralLedger(owner, destination, kind, range);
 }
 
 }  // namespace
 
-ReportOutcome PrintChartOfAccounts(HWND owner, Destination destination) {
+namespace gl_detail {
+
+bool OpenChart(FileHandle* handle) {
   WORD& chart = App().data_file_handles[static_cast<size_t>(DataFile::kChart)];
-  if (chart == 0 && !DbOpen(&chart, DataFileName(DataFile::kChart), OpenMode::kShared)) {
-    return ReportOutcome::kCancelled;
+  if (chart == 0 && !DbOpen(&chart, DataFileName(DataFile::kChart), OpenMode::kShared)) return false;
+  *handle = chart;
+  return true;
+}
+
+bool ReadLedger(GeneralRecord* ledger) {
+  return ReadModuleDefaults(*ledger, static_cast<uint16_t>(GeneralModule::kLedger));
+}
+
+double BalanceThrough(const uint8_t* account, int slot) {
+  double balance = 0;
+  for (int s = 0; s <= std::min(slot, chart::kSlots - 1); ++s) balance += SlotAmount(account, s, chart::kNetChange);
+  return balance;
+}
+
+bool OfferPostingFirst(HWND owner) {
+  // Posting opens the chart and the journal exclusively: a report run earlier in the same
+  // command (Multiple reports) must not hold them open in their slots meanwhile.
+  for (DataFile file : {DataFile::kChart, DataFile::kJournal}) {
+    WORD& handle = App().data_file_handles[static_cast<size_t>(file)];
+    if (handle != 0) (void)DbClose(&handle);
   }
+  return OfferPostingBeforeReport(owner, PostingGroup::kAll);
+}
+
+}  // namespace gl_detail
+
+ReportOutcome PrintChartOfAccounts(HWND owner, Destination destination) {
+  FileHandle chart = kNoFileHandle;
+  if (!gl_detail::OpenChart(&chart)) return ReportOutcome::kCancelled;
   const auto count = static_cast<int>(std::min<uint32_t>(DbRecordCount(chart), 0x7FFF));
   const ReportHandle report = BeginReport(owner, destination, 9, kChartListing, count, 0);
   if (report == 0) return ReportOutcome::kCancelled;
   const std::string blank(kChartLineWidth, ' ');
-  bool going = StartHeader(report) && Add(report, true, blank) &&
-               Add(report, true, ChartLine("Account ID", "Description")) && Add(report, true, blank);
+  bool going = StartHeader(report) && AddHeaderText(report, blank) &&
+               AddHeaderText(report, ChartLine("Account ID", "Description")) && AddHeaderText(report, blank);
   AccountRecord record{};
   for (bool found = going && DbGet(chart, GetOp::kFirst, kNoLock, 0, record); found && going;
        found = DbGet(chart, GetOp::kNext, kNoLock, 0, record)) {
-    going = Add(report, false, ChartLine(AccountNumber(record.data()), AccountDescription(record.data())));
+    going = AddBodyText(report, ChartLine(AccountNumber(record.data()), AccountDescription(record.data())));
   }
   return EndReport(report);
 }
 
+uint32_t ReportChoice(HWND owner, ReportParams* params, uint16_t title, uint16_t first_item) {
+  if (params != nullptr && params->mode == ReportMode::kRun) {
+    uint32_t stored = 0;
+    if (params->length == sizeof stored) std::memcpy(&stored, params->choice.data(), sizeof stored);
+    return stored;
+  }
+  const uint32_t choice = ChooseSubmenu(owner, title, first_item);
+  if (params != nullptr && params->mode == ReportMode::kChoose) {
+    params->length = choice == 0 ? 0 : sizeof choice;
+    std::memcpy(params->choice.data(), &choice, sizeof choice);
+    return 0;
+  }
+  return choice;
+}
+
 void RunGlReports(HWND owner, Destination destination, ReportParams* params) {
-  ReportParams interactive;
-  ReportParams& p = params != nullptr ? *params : interactive;
-  uint32_t choice = 0;
-  if (p.mode == ReportMode::kRun) {
-    choice = p.length == sizeof(uint32_t) ? StoredChoice(p) : 0;
-  } else {
-    const uint16_t title = destination == Destination::kScreen ? kGlReportsDisplayTitle : kGlReportsPrintTitle;
-    choice = ChooseSubmenu(owner, title, kFirstGlReport);
-    if (p.mode == ReportMode::kChoose) {
-      p.length = choice == 0 ? 0 : sizeof(uint32_t);
-      std::memcpy(p.choice.data(), &choice, sizeof choice);
+  const uint16_t title = destination == Destination::kScreen ? kGlReportsDisplayTitle : kGlReportsPrintTitle;
+  switch (ReportChoice(owner, params, title, kFirstGlReport)) {
+    case kGeneralLedger: RunLedger(owner, destination, LedgerKind::kCurrent); break;
+    case kTrialBalance: (void)PrintTrialBalance(owner, destination); break;
+    case kWorkingTrialBalance: (void)PrintWorkingTrialBalance(owner, destination); break;
+    case kYearlyGeneralLedger: RunLedger(owner, destination, LedgerKind::kHistorical); break;
+    case kChartListing: (void)PrintChartOfAccounts(owner, destination); break;
+    default: break;
+  }
+}
+
+void RunPermanentLists(HWND owner, Destination destination, ReportParams* params) {
+  // The customer, vendor and line item lists keep their own parameters with the item
+  // (arap/arap_reports.h): a stored one of them goes straight to its module.
+  if (params != nullptr && params->mode == ReportMode::kRun) {
+    if (const uint16_t item = PermanentListChoice(*params); item != 0) {
+      RunPermanentList(owner, destination, item, params);
       return;
     }
   }
+  const uint16_t title = destination == Destination::kScreen ? kPermanentListsDisplayTitle : kPermanentListsPrintTitle;
+  uint32_t choice = ReportChoice(owner, params, title, kFirstPermanentList);
+  const bool choosing = params != nullptr && params->mode == ReportMode::kChoose;
+  // In mode 2 the chooser's answer has been stored; a list then asks its own parameters.
+  if (choosing && params->length == sizeof choice) std::memcpy(&choice, params->choice.data(), sizeof choice);
   switch (choice) {
-    case kChartListing:
-      (void)PrintChartOfAccounts(owner, destination);
+    case kChartPermanentList:
+      if (!choosing) (void)PrintChartOfAccounts(owner, destination);
       break;
-    default:
-      // The ledgers and trial balances (300 to 303) come with their own module.
+    case kCustomerListItem:
+    case kVendorListItem:
+    case kLineItemListItem:
+      RunPermanentList(owner, destination, static_cast<uint16_t>(choice), params);
       break;
+    default: break;
   }
 }
 

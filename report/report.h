@@ -53,6 +53,9 @@ ReportHandle BeginReportTitled(HWND owner, Destination destination, int reserved
                                int expected_records, int page_break_level);
 bool SetLineStyle(ReportHandle report, bool rules, bool centred, bool plain, bool no_squeeze, bool own_height);
 bool ReportCancelled(ReportHandle report);
+// Cancels the report on the module's behalf (a failure it has shown): nothing more is
+// added, a print job is aborted and EndReport answers kCancelled.
+void CancelReport(ReportHandle report);
 bool StartHeader(ReportHandle report);
 bool AddHeaderLine(ReportHandle report, int length, const char* text);
 bool AddFooterLine(ReportHandle report, int length, const char* text);

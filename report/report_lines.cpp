@@ -89,6 +89,10 @@ bool SetLineStyle(ReportHandle handle, bool rules, bool centred, bool plain, boo
   return !r->cancelled;
 }
 
+void CancelReport(ReportHandle handle) {
+  if (Report* r = FindReport(handle)) r->cancelled = true;
+}
+
 bool ReportCancelled(ReportHandle handle) {
   Report* r = FindReport(handle);
   if (r == nullptr) return true;

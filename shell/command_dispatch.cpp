@@ -17,6 +17,7 @@
 #include "journal/journal_entry.h"
 #include "journal/posting.h"
 #include "platform/win/dialog.h"
+#include "journal/journal_report.h"
 #include "report/gl_reports.h"
 #include "report/multiple_reports.h"
 #include "report/opt.h"
@@ -135,6 +136,18 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrintGlReports:
       RunGlReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayJournals:
+      RunJournalReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintJournals:
+      RunJournalReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayPermanentLists:
+      RunPermanentLists(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintPermanentLists:
+      RunPermanentLists(main_window, Destination::kPrinter, nullptr);
       break;
     case kCmdDisplayArReports:
       RunArReports(main_window, Destination::kScreen, nullptr);
