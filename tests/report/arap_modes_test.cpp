@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "arap/arap_reports.h"
+#include "report/gl_reports.h"
 #include "tests/report/arap_fixture.h"
 
 namespace zan::testing {
@@ -38,6 +39,12 @@ TEST_F(ModesTest, AStoredChoiceRunsWithoutADialog) {
   RunPermanentList(0, Destination::kPrinter, kCustomerListItem, &block);
   text = TakePrinted();
   EXPECT_NE(text.find("Carter"), std::string::npos) << text;
+
+  // The same through the permanent data lists' module, as Multiple reports replays it.
+  arap::StoreChoice(block, kVendorListItem, arap::ListParams{});
+  RunPermanentLists(0, Destination::kPrinter, &block);
+  text = TakePrinted();
+  EXPECT_NE(text.find("Foundry"), std::string::npos) << text;
 
   // A choice of another report's size is not taken for this one.
   arap::StoreChoice(block, 344, arap::ListParams{});
