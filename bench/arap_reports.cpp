@@ -9,8 +9,6 @@
 // entries_per_second, and the peak RSS before and after it (per-party state only: the
 // figure after must not grow with the number of entries).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "arap/aging_report.h"
+#include "bench/child_run.h"
 #include "arap/party_ledger.h"
 #include "company/party_records.h"
 #include "platform/dos/dos.h"
@@ -45,12 +44,6 @@ struct RunFigures {
   long rss_after_kb = 0;
   int ok = 0;
 };
-
-long peak_rss_kb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // While a report is produced only its own window's messages are handled, so this one is
 // reached from the report window's waiting loop, the report complete; reached before
@@ -129,7 +122,7 @@ int make_and_report(const fs::path& folder, int entries, int which, int out) {
                                   GetProgramInstance(), nullptr);
   SetFocus(owner);
   RunFigures figures;
-  figures.rss_before_kb = peak_rss_kb();
+  figures.rss_before_kb = bench::PeakRssKb();
   PostMessage(owner, kCloseReports, 0, 0);
   const auto start = std::chrono::steady_clock::now();
   if (which == 0) {
@@ -147,7 +140,7 @@ int make_and_report(const fs::path& folder, int entries, int which, int out) {
     (void)arap::PrintLedgers(owner, Destination::kScreen, arap::Receivables(), p);
   }
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  figures.rss_after_kb = peak_rss_kb();
+  figures.rss_after_kb = bench::PeakRssKb();
   figures.ok = 1;
   (void)!::write(out, &figures, sizeof figures);
   return 0;
@@ -160,24 +153,10 @@ void BM_ReceivablesReport(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(fds[0]);
-      ::_exit(make_and_report(folder, entries, which, fds[1]));
-    }
-    ::close(fds[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     RunFigures figures;
-    const bool read = ::read(fds[0], &figures, sizeof figures) == sizeof figures;
-    ::close(fds[0]);
-    if (!read || !figures.ok) {
+    if (!bench::RunInChild<RunFigures>([&](int out) { return make_and_report(folder, entries, which, out); },
+                                       &figures) ||
+        !figures.ok) {
       state.SkipWithError("the report run failed");
       break;
     }
