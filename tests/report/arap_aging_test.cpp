@@ -178,6 +178,24 @@ TEST_F(AgingTest, AVendorOwedMoneyShowsItAsPositiveAndItsBalance) {
   EXPECT_NE(text.find("Aged Accounts Payable"), std::string::npos);
 }
 
+TEST_F(AgingTest, MultipleReceivablesAccountsEndWithTheAccountSummary) {
+  ASSERT_TRUE(AddAccount("1150", "Trade Receivables"));
+  SetDefaultsByte(GeneralModule::kReceivables, receivables::kMultipleReceivables, 1);
+  JournalEntry e = NewEntry(JournalKind::kSales, D87(1, 30), "C1", "1004", "1150", 50.00);
+  AddLine(e, "4000", -50.00);
+  StoreDate(D87(1, 30), e.bytes.data() + journal::kSalesDateDue);
+  ASSERT_TRUE(WriteEntry(e));
+  PostAll();
+  const std::string text = Aging(D87(3, 1));
+  const size_t summary = text.find("Receivables Account Summary");
+  ASSERT_NE(summary, std::string::npos) << text;
+  const std::string part = text.substr(summary);
+  EXPECT_EQ(LineWords(LineWith(part, "1100")).back(), "300.00") << part;
+  EXPECT_EQ(LineWords(LineWith(part, "Trade Receivables")),
+            (std::vector<std::string>{"1150", "Trade", "Receivables", "50.00"}));
+  EXPECT_EQ(LineWords(LineWith(part, "Total Receivables")).back(), "350.00");
+}
+
 TEST_F(AgingTest, TheTwentySixthAccountIsSummedIntoOthers) {
   arap::AccountSummary summary;
   for (int i = 1; i <= 27; ++i) summary.Add("A" + std::to_string(i), 1.0);
