@@ -4,8 +4,11 @@
 // balance of zero, and vendors owed money shown as positive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "arap/aging_party.h"
 #include "arap/aging_summary.h"
+#include "arap/party_ledger.h"
 #include "company/party_records.h"
 #include "foundation/amounts.h"
 #include "tests/report/arap_fixture.h"
@@ -194,6 +197,28 @@ TEST_F(AgingTest, MultipleReceivablesAccountsEndWithTheAccountSummary) {
   EXPECT_EQ(LineWords(LineWith(part, "Trade Receivables")),
             (std::vector<std::string>{"1150", "Trade", "Receivables", "50.00"}));
   EXPECT_EQ(LineWords(LineWith(part, "Total Receivables")).back(), "350.00");
+}
+
+TEST_F(AgingTest, AMissingFileIsReportedAndNothingIsWritten) {
+  PostAll();
+  const CompanyState before = TakeCompanyState();
+  (void)Aging(D87(3, 1));
+  arap::LedgerParams ledgers;
+  ledgers.date_of_report = D87(3, 1);
+  ledgers.earliest = D87(1, 1);
+  arap::SetEndId(ledgers.end, "");
+  EXPECT_EQ(arap::PrintLedgers(0, Destination::kPrinter, arap::Receivables(), ledgers), ReportOutcome::kCompleted);
+  (void)TakePrinted();
+  EXPECT_EQ(TakeCompanyState(), before) << "reports read the books only";
+  std::filesystem::remove(folder_ / "drive" / "JOURNAL.DAT");
+  const size_t shown = texts_.size();
+  arap::AgingParams all;
+  all.date_of_report = D87(3, 1);
+  arap::SetEndId(all.end, "");
+  EXPECT_EQ(arap::PrintAging(0, Destination::kPrinter, arap::Receivables(), all), ReportOutcome::kCancelled);
+  EXPECT_EQ(arap::PrintLedgers(0, Destination::kPrinter, arap::Receivables(), ledgers), ReportOutcome::kCancelled);
+  EXPECT_TRUE(PrintedFiles().empty());
+  EXPECT_GE(texts_.size(), shown + 2) << "the data-access layer says why";
 }
 
 TEST_F(AgingTest, TheTwentySixthAccountIsSummedIntoOthers) {
