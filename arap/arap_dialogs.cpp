@@ -55,6 +55,8 @@ struct DialogState {
   const SideDescription* side = nullptr;
   Register which = Register::kInvoices;
   bool filter_shown = false;
+  bool payroll_only = false;
+  uint16_t blank_filter = 3755;
 };
 
 DialogState* state_of(HWND dialog) { return reinterpret_cast<DialogState*>(GetWindowLongPtr(dialog, GWL_USERDATA)); }
@@ -209,7 +211,7 @@ void show_filter_name(HWND dialog) {
   const std::string account = TrimmedItemText(dialog, kAccount, kAccountFilterSize - 1);
   DialogState& s = *state_of(dialog);
   if (account.empty()) {
-    SetDlgItemText(dialog, kAccountName, LoadText(Msg(s.which == Register::kInvoices ? 3755 : 3853)).c_str());
+    SetDlgItemText(dialog, kAccountName, LoadText(MessageNumber{s.blank_filter}).c_str());
   } else {
     (void)ShowAccountDescription(dialog, kAccount, kAccountName);
   }
@@ -228,7 +230,8 @@ BOOL register_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     CheckDlgButton(dialog, kException, flag(p.current_period));
     if (s.which == Register::kChecks) {
       CheckDlgButton(dialog, kPayments, flag(p.payables_checks));
-      CheckDlgButton(dialog, kPaidInvoices, flag(p.payroll_checks));
+      CheckDlgButton(dialog, kPaidInvoices, flag(p.payroll_checks || s.payroll_only));
+      if (s.payroll_only) EnableWindow(GetDlgItem(dialog, kPaidInvoices), FALSE);
     }
     if (s.filter_shown) {
       SetDlgItemText(dialog, kAccount, std::string(p.account.data(), strnlen(p.account.data(), p.account.size())).c_str());
@@ -269,7 +272,7 @@ BOOL register_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     typed.current_period = checked(dialog, kException);
     if (s->which == Register::kChecks) {
       typed.payables_checks = checked(dialog, kPayments);
-      typed.payroll_checks = checked(dialog, kPaidInvoices);
+      typed.payroll_checks = s->payroll_only ? 1 : checked(dialog, kPaidInvoices);
     }
     p = typed;
     EndDialog(dialog, IDOK);
@@ -300,15 +303,22 @@ bool AskListParams(HWND owner, Destination destination, const SideDescription& s
 }
 
 bool AskRegisterParams(HWND owner, Destination destination, Register which, RegisterParams* params) {
-  const bool invoices = which == Register::kInvoices;
+  if (which == Register::kChecks) {
+    return AskCheckRegisterParams(owner, {ReportTitle(destination, " Check Register")}, params);
+  }
   GeneralRecord defaults{};
-  if (invoices && !ReadModuleDefaults(defaults, static_cast<uint16_t>(GeneralModule::kReceivables))) return false;
+  if (!ReadModuleDefaults(defaults, static_cast<uint16_t>(GeneralModule::kReceivables))) return false;
   // The invoice register offers its filter only where sales entries choose among several
-  // receivables accounts; the check register always offers the cash account filter.
-  const bool multiple = !invoices || defaults[receivables::kMultipleReceivables] != 0;
-  DialogState state{ReportTitle(destination, invoices ? " Invoice Register" : " Check Register"), params, nullptr,
-                    which, multiple};
-  return run(owner, invoices ? 185 : 184, register_proc, state, invoices ? 0 : kHelpCheckRegister);
+  // receivables accounts.
+  DialogState state{ReportTitle(destination, " Invoice Register"), params, nullptr, which,
+                    defaults[receivables::kMultipleReceivables] != 0};
+  return run(owner, 185, register_proc, state, 0);
+}
+
+bool AskCheckRegisterParams(HWND owner, const CheckRegisterDialog& dialog, RegisterParams* params) {
+  DialogState state{dialog.caption, params, nullptr, Register::kChecks, dialog.filter_shown, dialog.payroll_only,
+                    dialog.blank_filter};
+  return run(owner, 184, register_proc, state, dialog.help_context);
 }
 
 }  // namespace zan::arap

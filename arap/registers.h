@@ -29,4 +29,16 @@ ReportOutcome PrintCheckRegister(HWND owner, Destination destination, const Chec
 enum class Register : uint8_t { kInvoices, kChecks };
 [[nodiscard]] bool AskRegisterParams(HWND owner, Destination destination, Register which, RegisterParams* params);
 
+// Dialog 184 as another module runs it. The payroll reports: "Payroll Checks" (25) on
+// and disabled, the cash account filter shown only where the payroll defaults allow
+// several cash accounts, their own text for an empty filter and their help context.
+struct CheckRegisterDialog {
+  std::string caption;
+  bool payroll_only = false;
+  bool filter_shown = true;
+  uint16_t blank_filter = 3853;  // "<All Accounts>"
+  uint16_t help_context = 0;
+};
+[[nodiscard]] bool AskCheckRegisterParams(HWND owner, const CheckRegisterDialog& dialog, RegisterParams* params);
+
 }  // namespace zan::arap
