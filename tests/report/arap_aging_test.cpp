@@ -221,6 +221,23 @@ TEST_F(AgingTest, AMissingFileIsReportedAndNothingIsWritten) {
   EXPECT_GE(texts_.size(), shown + 2) << "the data-access layer says why";
 }
 
+TEST_F(AgingTest, ByNameTheEndingTextIsComparedOverItsLength) {
+  ASSERT_TRUE(AddCustomer("C7", "Dover"));
+  ASSERT_TRUE(AddCustomer("C8", "Abbot"));
+  Invoice("C7", "7001", D87(1, 20), 10.00);
+  Invoice("C8", "8001", D87(1, 20), 20.00);
+  PostAll();
+  AgingParams by_name;
+  by_name.order = arap::Order::kByName;
+  arap::SetId(by_name.start, "A");
+  arap::SetId(by_name.end, "C");
+  const std::string text = Aging(D87(1, 31), by_name);
+  const size_t abbot = text.find("Abbot");
+  ASSERT_NE(abbot, std::string::npos) << text;
+  EXPECT_LT(abbot, text.find("Carter")) << "in name order";
+  EXPECT_EQ(text.find("Dover"), std::string::npos) << text;
+}
+
 TEST_F(AgingTest, TheTwentySixthAccountIsSummedIntoOthers) {
   arap::AccountSummary summary;
   for (int i = 1; i <= 27; ++i) summary.Add("A" + std::to_string(i), 1.0);
