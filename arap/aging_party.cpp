@@ -42,80 +42,94 @@ AgedPayment payment_figures(const SideDescription& side, const JournalEntry& e) 
 
 }  // namespace
 
-PartyAging AgeEntries(const SideDescription& side, const AgingColumns& columns, Date date_of_report,
-                      AgingFlags flags, double credit_limit, const std::vector<JournalEntry>& entries) {
-  PartyAging r;
-  Applications later;  // applied by posted payments dated after the date of report
-  std::vector<const JournalEntry*> kept;
-  for (const JournalEntry& e : entries) {
-    if (!IsPosted(e)) continue;
-    const bool invoice = IsInvoice(side, e);
-    const bool payment = IsPayment(side, e) && !IsPrepayment(e);
-    if (!invoice && !payment) continue;
-    if (CompareDates(e.date(), date_of_report) > 0) {
-      if (payment) add_applications(e, later);
-      continue;
+namespace {
+
+// The aging of one party from its entries in date order, one entry at a time: what it
+// keeps is a few figures per kept entry, never the entries themselves.
+class PartyAger {
+ public:
+  PartyAger(const SideDescription& side, const AgingColumns& columns, Date date_of_report, AgingFlags flags)
+      : side_(side), columns_(columns), date_(date_of_report), flags_(flags) {}
+
+  void Add(const JournalEntry& e) {
+    if (!IsPosted(e)) return;
+    const bool invoice = IsInvoice(side_, e);
+    const bool payment = IsPayment(side_, e) && !IsPrepayment(e);
+    if (!invoice && !payment) return;
+    if (CompareDates(e.date(), date_) > 0) {
+      if (payment) add_applications(e, later_);
+      return;
     }
-    kept.push_back(&e);
-  }
-  for (const JournalEntry* e : kept) {
-    if (IsInvoice(side, *e)) {
+    if (invoice) {
       AgedInvoice inv;
-      inv.number = e->text(journal::kReference, journal::kReferenceSize);
-      inv.order_number = side.side == Side::kReceivables ? e->text(journal::kSalesOrderNumber, 9) : "";
-      inv.account = e->text(journal::kAccount, journal::kAccountSize);
-      inv.date = e->date();
-      inv.due = LoadDate(e->bytes.data() + side.date_due);
-      // Posting's amount paid is minus the sum of the payment lines; the first invoice of
-      // a number (the earliest) is the one posting applied them to.
-      double paid = e->amount_at(side.amount_paid);
-      if (auto it = later.find(inv.number); it != later.end()) {
-        paid += it->second;
-        later.erase(it);
+      inv.number = e.text(journal::kReference, journal::kReferenceSize);
+      inv.order_number = side_.side == Side::kReceivables ? e.text(journal::kSalesOrderNumber, 9) : "";
+      inv.account = e.text(journal::kAccount, journal::kAccountSize);
+      inv.date = e.date();
+      inv.due = LoadDate(e.bytes.data() + side_.date_due);
+      inv.amount = side_.sign * e.amount_at(journal::kAmount);
+      inv.paid = side_.sign * e.amount_at(side_.amount_paid);  // as posting left it
+      r_.balance += inv.amount;
+      r_.detail.push_back({true, r_.invoices.size()});
+      r_.invoices.push_back(std::move(inv));
+      return;
+    }
+    AgedPayment p = payment_figures(side_, e);
+    r_.balance += p.party_amount;
+    if (flags_.show_payments) {
+      r_.include = true;
+      r_.detail.push_back({false, r_.payments.size()});
+    }
+    r_.payments.push_back(std::move(p));
+  }
+
+  PartyAging Finish(double credit_limit) {
+    for (AgedInvoice& inv : r_.invoices) {
+      // Posting's amount paid is minus the sum of the payment lines, later ones included;
+      // the first invoice of a number (the earliest) is the one posting applied them to.
+      if (auto it = later_.find(inv.number); it != later_.end()) {
+        inv.paid += side_.sign * it->second;
+        later_.erase(it);
       }
-      const double amount = e->amount_at(journal::kAmount);
-      inv.amount = side.sign * amount;
-      inv.paid = side.sign * paid;
       inv.open = RoundToCents(inv.amount - inv.paid);
-      const Date aging_date = columns.by_due_date ? inv.due : inv.date;
-      inv.age = DayNumber(date_of_report) - DayNumber(aging_date);
-      r.balance += inv.amount;
+      const Date aging_date = columns_.by_due_date ? inv.due : inv.date;
+      inv.age = DayNumber(date_) - DayNumber(aging_date);
       if (!IsZeroAmount(inv.open)) {
         inv.shown = true;
-        r.include = true;
-        inv.column = ColumnOf(columns, aging_date);
-        if (inv.column >= 0) r.columns[static_cast<size_t>(inv.column)] += inv.open;
-      } else if (flags.show_paid) {
-        inv.shown = true;
-        r.include = true;
+        inv.column = ColumnOf(columns_, aging_date);
+        if (inv.column >= 0) r_.columns[static_cast<size_t>(inv.column)] += inv.open;
+      } else {
+        inv.shown = flags_.show_paid;
       }
-      if (inv.shown) r.detail.push_back({true, r.invoices.size()});
-      r.invoices.push_back(std::move(inv));
-    } else {
-      AgedPayment p = payment_figures(side, *e);
-      r.balance += p.party_amount;
-      if (flags.show_payments) {
-        r.include = true;
-        r.detail.push_back({false, r.payments.size()});
-      }
-      r.payments.push_back(std::move(p));
+      r_.include = r_.include || inv.shown;
     }
+    std::erase_if(r_.detail, [&](const AgedDetail& d) { return d.invoice && !r_.invoices[d.index].shown; });
+    r_.balance = RoundToCents(r_.balance);
+    for (double& c : r_.columns) c = RoundToCents(c);
+    if (flags_.exception) {
+      r_.include = r_.include && (r_.balance > credit_limit + kZeroAmountLimit || r_.columns[3] > kZeroAmountLimit);
+    }
+    return std::move(r_);
   }
-  r.balance = RoundToCents(r.balance);
-  for (double& c : r.columns) c = RoundToCents(c);
-  if (flags.exception) {
-    r.include = r.include && (r.balance > credit_limit + kZeroAmountLimit || r.columns[3] > kZeroAmountLimit);
-  }
-  return r;
-}
+
+ private:
+  const SideDescription& side_;
+  const AgingColumns& columns_;
+  Date date_;
+  AgingFlags flags_;
+  Applications later_;  // applied by posted payments dated after the date of report
+  PartyAging r_;
+};
+
+}  // namespace
 
 bool AgeParty(const SideDescription& side, const AgingColumns& columns, Date date_of_report, AgingFlags flags,
               double credit_limit, PartyEntries& entries, PartyAging* result) {
-  std::vector<JournalEntry> all;
+  PartyAger ager(side, columns, date_of_report, flags);
   JournalEntry e;
-  while (entries.Next(e)) all.push_back(e);
+  while (entries.Next(e)) ager.Add(e);
   if (entries.failed()) return false;
-  *result = AgeEntries(side, columns, date_of_report, flags, credit_limit, all);
+  *result = ager.Finish(credit_limit);
   return true;
 }
 

@@ -54,14 +54,11 @@ struct PartyAging {
   std::vector<AgedDetail> detail;  // the kept entries to show, in date order
 };
 
-// Collects the party's entries from `entries` (all of them, in key 1 order) and ages
-// them; false when a read failed. `credit_limit` is the ledger's rule (CreditLimit).
+// Ages the party's entries as `entries` reads them (all of them, in key 1 order), keeping
+// a few figures per kept entry, never the entries; false when a read failed.
+// `credit_limit` is the ledger's rule (CreditLimit).
 [[nodiscard]] bool AgeParty(const SideDescription& side, const AgingColumns& columns, Date date_of_report,
                             AgingFlags flags, double credit_limit, PartyEntries& entries, PartyAging* result);
-
-// The same over entries in hand (the pure rule, for tests).
-[[nodiscard]] PartyAging AgeEntries(const SideDescription& side, const AgingColumns& columns, Date date_of_report,
-                                    AgingFlags flags, double credit_limit, const std::vector<JournalEntry>& entries);
 
 // A column's share of the balance in percent, "66.67%"; empty when the balance is zero
 // (an invoice and a prepayment of the same amount), never a division by it.
