@@ -53,7 +53,6 @@ LastUsed& Last(Side s) {
     last.ledgers.date_of_report = Today();
     SetEndId(last.aging.end, "");
     SetEndId(last.ledgers.end, "");
-    if (s == Side::kPayables) last.registers.payables_checks = 1;
   }
   return last;
 }
