@@ -26,9 +26,9 @@ TEST_F(ModesTest, AStoredChoiceRunsWithoutADialog) {
   arap::StoreChoice(block, 344, aging);
   RunArReports(0, Destination::kPrinter, &block);
   std::string text = TakePrinted();
-  const auto block = LineWords(LineWith(text, "Carter"));
-  ASSERT_GE(block.size(), 5u) << text;
-  EXPECT_EQ(block[4], "100.00") << "Over 30 Days";
+  const auto carter = LineWords(LineWith(text, "Carter"));
+  ASSERT_GE(carter.size(), 5u) << text;
+  EXPECT_EQ(carter[4], "100.00") << "Over 30 Days";
 
   arap::StoreChoice(block, 336, arap::ListParams{});
   RunApReports(0, Destination::kPrinter, &block);
