@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/child_run.h"
 #include "journal/posting.h"
 #include "platform/dos/dos.h"
 #include "platform/win/message_box.h"
@@ -40,12 +41,6 @@ struct RunFigures {
   int entries = 0;
   int posted = 0;  // 1 when the run succeeded
 };
-
-long peak_rss_kb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // In the child: the books in `folder`, then the run. Written to `out` when done.
 int make_and_post(const fs::path& folder, int entries, CommitDurability durability, int out) {
@@ -71,11 +66,11 @@ int make_and_post(const fs::path& folder, int entries, CommitDurability durabili
   SetCommitDurability(durability);
   RunFigures figures;
   figures.entries = books.entries;
-  figures.rss_before_kb = peak_rss_kb();
+  figures.rss_before_kb = bench::PeakRssKb();
   const auto start = std::chrono::steady_clock::now();
   figures.posted = RunPosting(0, JournalSelection::All()) ? 1 : 0;
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  figures.rss_after_kb = peak_rss_kb();
+  figures.rss_after_kb = bench::PeakRssKb();
   (void)!::write(out, &figures, sizeof figures);
   return figures.posted ? 0 : 4;
 }
@@ -87,32 +82,17 @@ void BM_PostAll(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(fds[0]);
-      ::_exit(make_and_post(folder, entries, durability, fds[1]));
-    }
-    ::close(fds[1]);
     // The largest size of the control file while the child runs.
     uintmax_t largest = 0;
     const fs::path control = folder / "DONOTUSE.TRN";
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-      std::error_code ec;
-      const uintmax_t size = fs::file_size(control, ec);
-      if (!ec) largest = std::max(largest, size);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     RunFigures figures;
-    const bool read = ::read(fds[0], &figures, sizeof figures) == sizeof figures;
-    ::close(fds[0]);
-    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !figures.posted) {
+    const bool ran = bench::RunInChild<RunFigures>(
+        [&](int out) { return make_and_post(folder, entries, durability, out); }, &figures, [&] {
+          std::error_code ec;
+          const uintmax_t size = fs::file_size(control, ec);
+          if (!ec) largest = std::max(largest, size);
+        });
+    if (!ran || !figures.posted) {
       state.SkipWithError("the posting run failed");
       break;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "arap/arap_reports.h"
 #include "company/chart_records.h"
 #include "journal/posting.h"
 #include "report/gl_reports_internal.h"
@@ -108,9 +109,28 @@ void RunGlReports(HWND owner, Destination destination, ReportParams* params) {
 }
 
 void RunPermanentLists(HWND owner, Destination destination, ReportParams* params) {
+  // The customer, vendor and line item lists keep their own parameters with the item
+  // (arap/arap_reports.h): a stored one of them goes straight to its module.
+  if (params != nullptr && params->mode == ReportMode::kRun) {
+    if (const uint16_t item = PermanentListChoice(*params); item != 0) {
+      RunPermanentList(owner, destination, item, params);
+      return;
+    }
+  }
   const uint16_t title = destination == Destination::kScreen ? kPermanentListsDisplayTitle : kPermanentListsPrintTitle;
-  switch (ReportChoice(owner, params, title, kFirstPermanentList)) {
-    case kChartPermanentList: (void)PrintChartOfAccounts(owner, destination); break;
+  uint32_t choice = ReportChoice(owner, params, title, kFirstPermanentList);
+  const bool choosing = params != nullptr && params->mode == ReportMode::kChoose;
+  // In mode 2 the chooser's answer has been stored; a list then asks its own parameters.
+  if (choosing && params->length == sizeof choice) std::memcpy(&choice, params->choice.data(), sizeof choice);
+  switch (choice) {
+    case kChartPermanentList:
+      if (!choosing) (void)PrintChartOfAccounts(owner, destination);
+      break;
+    case kCustomerListItem:
+    case kVendorListItem:
+    case kLineItemListItem:
+      RunPermanentList(owner, destination, static_cast<uint16_t>(choice), params);
+      break;
     default: break;
   }
 }

@@ -7,6 +7,7 @@
 #include "payroll/prreports.h"
 #include "platform/win/controls_def.h"
 #include "platform/win/dialog.h"
+#include "arap/arap_reports.h"
 #include "journal/journal_report.h"
 #include "report/gl_reports.h"
 #include "shell/app_state.h"
@@ -26,6 +27,8 @@ ReportModuleEntry ModuleOf(uint16_t category) {
     case 261: return RunGlReports;
     case 262: return RunJournalReports;
     case 263: return RunPermanentLists;
+    case 264: return RunApReports;
+    case 265: return RunArReports;
     case 266: return RunPayrollReports;
     default: return nullptr;
   }

@@ -3,6 +3,7 @@
 // do nothing but close the data files.
 #include <cstring>
 
+#include "arap/arap_reports.h"
 #include "company/chart_services.h"
 #include "company/company.h"
 #include "company/company_repair.h"
@@ -156,6 +157,18 @@ void DispatchCommand(HWND main_window, WORD command) {
       break;
     case kCmdPrintPermanentLists:
       RunPermanentLists(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayArReports:
+      RunArReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintArReports:
+      RunArReports(main_window, Destination::kPrinter, nullptr);
+      break;
+    case kCmdDisplayApReports:
+      RunApReports(main_window, Destination::kScreen, nullptr);
+      break;
+    case kCmdPrintApReports:
+      RunApReports(main_window, Destination::kPrinter, nullptr);
       break;
     case kCmdPrinterSetup:
       PrinterSetupCommand(main_window);
