@@ -20,6 +20,13 @@ constexpr int kCounterItem = 6;
 constexpr int kFrameItem = 7;
 constexpr int kBarItem = 8;
 
+// A step lets through at most this many messages: what is waiting when it is called, and
+// a little more. Without a bound, a peer that fills the queue again as fast as it is
+// emptied (a DDE client asking again the moment it is answered busy) would keep the run
+// inside one step for as long as it went on. What is left waits for the next step, or
+// for the loop once the run is over.
+constexpr int kMessagesPerStep = 32;
+
 struct ProgressData {
   ProgressKind kind;
   long count;
@@ -141,7 +148,7 @@ bool AdvanceProgressBox(HWND box) {
 
 bool PumpProgressBox(HWND box) {
   MSG msg;
-  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+  for (int handled = 0; handled < kMessagesPerStep && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++handled) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that waits for it
       break;

@@ -88,6 +88,40 @@ TEST_F(Boxes, ProgressBarGrowsWithTheCount) {
   zan::CloseProgressBox(box);
 }
 
+// A peer that fills the queue again as fast as a step empties it (each message bringing
+// the next, as a client asking again the moment it is answered busy) slows a step but
+// cannot hold it: every step returns, and the stream goes on a part per step.
+TEST_F(Boxes, AStepReturnsWhileMessagesKeepComing) {
+  static int handled = 0;
+  constexpr int kStreamEnd = 100000;  // so that even an unbounded step would return
+  handled = 0;
+  WNDCLASS wc;
+  wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg != WM_USER) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (++handled < kStreamEnd) PostMessage(hwnd, WM_USER, 0, 0);
+    return 0;
+  };
+  wc.hInstance = GetProgramInstance();
+  wc.lpszClassName = "ZanTestStream";
+  WNDCLASS existing;
+  if (!GetClassInfo(wc.hInstance, wc.lpszClassName, &existing)) ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND stream = CreateWindow("ZanTestStream", "", WS_POPUP, 0, 0, 1, 1, 0, 0, GetProgramInstance(), nullptr);
+  ASSERT_NE(stream, 0);
+  const HWND box = zan::OpenProgressBox(dialog_, "Posting", 4, zan::CancelAllowed::kYes,
+                                        zan::ProgressKind::kProgress);
+  ASSERT_NE(box, 0);
+  PostMessage(stream, WM_USER, 0, 0);
+  EXPECT_TRUE(zan::AdvanceProgressBox(box));
+  const int first = handled;
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 1000);
+  EXPECT_TRUE(zan::AdvanceProgressBox(box));
+  EXPECT_GT(handled, first);
+  EXPECT_LT(handled, 2000);
+  zan::CloseProgressBox(box);
+  DestroyWindow(stream);
+}
+
 TEST_F(Boxes, ProgressWithoutATotalShowsNoScale) {
   const HWND box = zan::OpenProgressBox(dialog_, "Importing", 0, zan::CancelAllowed::kYes,
                                         zan::ProgressKind::kProgress);
