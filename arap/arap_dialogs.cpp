@@ -1,6 +1,6 @@
 // The parameter dialogs of the receivables and payables reports. Each opens with the
 // parameters it is given (the ones last used in the run) and stores them on OK; the
-// caption is the report's title.
+// caption is the report's title (an empty caption keeps the dialog's own).
 //
 // | Dialog         | Controls                                                           |
 // |----------------|--------------------------------------------------------------------|
@@ -68,7 +68,8 @@ WORD command_id(WPARAM wParam) { return LOWORD(static_cast<DWORD>(wParam)); }
 
 bool init_common(HWND dialog, LPARAM lParam) {
   SetWindowLongPtr(dialog, GWL_USERDATA, lParam);
-  SetWindowText(dialog, reinterpret_cast<DialogState*>(lParam)->caption.c_str());
+  const std::string& caption = reinterpret_cast<DialogState*>(lParam)->caption;
+  if (!caption.empty()) SetWindowText(dialog, caption.c_str());
   return true;
 }
 

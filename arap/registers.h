@@ -12,7 +12,7 @@
 namespace zan::arap {
 
 struct CheckRegisterSettings {
-  std::string title;             // the report title, "Display"/"Print" included
+  std::string title;             // the report title as the window and the printed file show it
   uint16_t empty_message = 0;    // no check in the range
   uint16_t all_accounts = 0;     // header line without a filter, "(All Cash Accounts)"
   uint16_t one_account = 0;      // header line with a filter, "(Cash Account: $$$)"
@@ -33,7 +33,7 @@ enum class Register : uint8_t { kInvoices, kChecks };
 // and disabled, the cash account filter shown only where the payroll defaults allow
 // several cash accounts, their own text for an empty filter and their help context.
 struct CheckRegisterDialog {
-  std::string caption;
+  std::string caption;  // empty: the dialog's own ("Check Register")
   bool payroll_only = false;
   bool filter_shown = true;
   uint16_t blank_filter = 3853;  // "<All Accounts>"

@@ -39,6 +39,8 @@ struct PayrollDefinitions {
   // Field 2..10 adds to the federal gross (which = 1) or the state gross (which = 0).
   [[nodiscard]] bool adds_to_gross(uint8_t which, int field) const;
   [[nodiscard]] std::string cash_account() const;
+  // The payroll journal lets each check choose its cash account.
+  [[nodiscard]] bool multiple_cash() const;
 };
 
 // Unlocked read of the payroll module record; 5502 shown and false when it cannot be read.

@@ -46,6 +46,8 @@ std::string PayrollDefinitions::cash_account() const {
   return GetGeneralText(record, payroll::kCashAccount, general::kAccountSize);
 }
 
+bool PayrollDefinitions::multiple_cash() const { return record[payroll::kMultipleCash] != 0; }
+
 bool ReadPayrollDefinitions(PayrollDefinitions* definitions) {
   return ReadModuleDefaults(definitions->record, static_cast<uint16_t>(GeneralModule::kPayroll));
 }

@@ -2,7 +2,8 @@
 // and 266, items from 359): Exception report (359), Check register (360), Payroll tax
 // report (361), Current period, Quarterly and Yearly earnings reports (362..364) and the
 // Employee List (365). The choice stored for Multiple reports is the report's number (2
-// bytes) followed by what its dialog chose (a tax name, or the exception report's fields).
+// bytes) followed by what its dialog chose (a tax name, the exception report's fields, or
+// the check register's parameters).
 #pragma once
 #include <cstdint>
 #include <string>

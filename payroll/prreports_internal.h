@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "arap/arap_params.h"
 #include "payroll/prreports.h"
 #include "report/report_columns.h"
 #include "storage/data_access.h"
@@ -26,6 +27,12 @@ struct ExceptionChoice {
                              TaxChoice* choice);
 [[nodiscard]] bool ChooseException(HWND owner, const PayrollDefinitions& definitions, uint16_t payroll_year,
                                    ExceptionChoice* choice);
+
+// The check register (360) from the payroll menu: dialog 184 over the parameters last
+// used in this run (false on Cancel or a failure shown), and the registers' report over
+// payroll checks with the payroll reports' title and messages.
+[[nodiscard]] bool ChooseCheckRegister(HWND owner, arap::RegisterParams* params);
+ReportOutcome CheckRegister(HWND owner, Destination destination, const arap::RegisterParams& params);
 
 ReportOutcome EmployeeList(HWND owner, Destination destination);
 ReportOutcome PayrollTaxReport(HWND owner, Destination destination, const TaxChoice& choice);

@@ -2,7 +2,6 @@
 // the payroll journal, and the choice kept for Multiple reports.
 #include <cstring>
 
-#include "foundation/messages.h"
 #include "journal/posting.h"
 #include "payroll/prreports_internal.h"
 #include "shell/zanmain.h"
@@ -14,16 +13,22 @@ namespace {
 using namespace prreports;
 
 // The stored choice: the report's number (2 bytes), then for 361 the tax family (NUL-
-// terminated, at most 15 characters) and for 359 the field to check, the adjust-to field
-// and the correcting-entries flag (a byte each).
+// terminated, at most 15 characters), for 359 the field to check, the adjust-to field
+// and the correcting-entries flag (a byte each), and for 360 the register's parameter
+// record as the registers store it.
 struct StoredChoice {
   uint16_t report = 0;
   TaxChoice tax;
   ExceptionChoice exception;
+  arap::RegisterParams registers;
 };
 
 void store(const StoredChoice& c, ReportParams& p) {
   p.choice.fill(0);
+  if (c.report == kCheckRegister) {
+    arap::StoreChoice(p, c.report, c.registers);
+    return;
+  }
   std::memcpy(p.choice.data(), &c.report, 2);
   uint8_t* rest = p.choice.data() + 2;
   size_t length = 2;
@@ -43,6 +48,7 @@ void store(const StoredChoice& c, ReportParams& p) {
 bool load(const ReportParams& p, StoredChoice* c) {
   if (p.length < 2) return false;
   std::memcpy(&c->report, p.choice.data(), 2);
+  if (c->report == kCheckRegister) return arap::LoadChoice(p, &c->registers);
   const uint8_t* rest = p.choice.data() + 2;
   if (c->report == kPayrollTaxReport) {
     c->tax.family.assign(reinterpret_cast<const char*>(rest), strnlen(reinterpret_cast<const char*>(rest), 15));
@@ -54,6 +60,7 @@ bool load(const ReportParams& p, StoredChoice* c) {
 
 // The report's own dialog, when it has one; false on Cancel or a failure shown.
 bool ask(HWND owner, StoredChoice* c) {
+  if (c->report == kCheckRegister) return ChooseCheckRegister(owner, &c->registers);
   if (c->report != kPayrollTaxReport && c->report != kExceptionReport) return true;
   PayrollBooks books;
   if (!ReadPayrollBooks(&books, false)) return false;
@@ -69,11 +76,8 @@ void produce(HWND owner, Destination destination, const StoredChoice& c) {
     case kPeriodEarningsReport:
     case kQuarterEarningsReport:
     case kYearEarningsReport: (void)EarningsReport(owner, destination, c.report); break;
-    default:
-      // The check register (360) is the registers' one code path, shared with the
-      // payables reports; until that module is part of the program the user is told so.
-      ShowMessage(Msg(3913));
-      break;
+    case kCheckRegister: (void)CheckRegister(owner, destination, c.registers); break;
+    default: break;
   }
 }
 
