@@ -190,5 +190,81 @@ TEST_F(PayrollReportsRobot, EveryReportOnScreenAndPrintedWithCorrectingEntriesBo
       << PdfText("Exception report");
 }
 
+// The check register of the payroll menu: the posted payroll checks with their total,
+// a check still in the journal posted first when the offer is taken, the parameters kept
+// for the next run and stored with the choice in Multiple reports, and an empty range.
+TEST_F(PayrollReportsRobot, CheckRegisterListsThePayrollChecksAndTheirTotal) {
+  Script s = {"include " ZAN_SOURCE_DIR "/tests/scenarios/fixtures/payroll_january_checks.zan"};
+  // A second check for S100 (362.37 again), left unposted.
+  Append(s, {"menu Journals/Payroll...", "set 11 1/13/89", "set 14 S100", "key TAB", "set 45 1", "key TAB",
+             "expect text 51 \"362.37\"", "set 17 1004", "click Save", "click Exit"});
+  // Payroll checks are always listed; payables checks only when the user asks; no cash
+  // account filter while the payroll defaults keep one cash account.
+  Choose(s, "Display", "Check register");
+  Append(s, {"expect caption \"Check Register\"", "expect checked 25", "expect disabled 25", "expect checked 26",
+             "expect unchecked 24", "expect hidden 31", "expect hidden 32", "click Ok",
+             "expect box \"The Payroll journal needs to be posted.  Do you want to post it?\"", "answer Yes",
+             "expect box \"~Payroll journal\"", "answer Yes", "expect page 2 \"~Check register\"",
+             "expect page 3 \"~(All Cash Accounts)\"", "expect page 7 \"~1001\"", "expect page 10 \"~1004\"",
+             "expect page 12 \"~1,836.32\"", "key ESCAPE", "expect caption \"Zantrel: PAY89\""});
+  Choose(s, "Print", "Check register");
+  Append(s, {"click Ok"});
+  // No check from 2000 on: the empty report, then 3901.
+  Choose(s, "Display", "Check register");
+  Append(s, {"set 11 2000", "click Ok", "key ESCAPE", "expect box \"There are no checks within the range specified.\"",
+             "answer OK"});
+  // Queued: the dialog opens with the range last used, and the range typed now is the
+  // one printed later.
+  Append(s, {"menu \"Print/Multiple reports...\"", "select 101 \"Payroll reports\"", "set 102 1", "click Add",
+             "select 0 \"Check register\"", "click Ok", "expect caption \"Check Register\"", "expect text 11 \"2000\"",
+             "set 11 1002", "set 12 1003", "click Ok", "expect line 103 1 \"1 Print Payroll reports\"", "click Print",
+             "expect caption \"Zantrel: PAY89\"", "expect documents 2", "menu File/Exit", "expect exit 0"});
+  ASSERT_EQ(Run(s), 0) << output_;
+
+  const std::vector<Shown> shown = {
+      {"Check register", "Check # Date Payee Amount"},
+      {"Check register", "1001 1- 6-89 S100 Sue Single 362.37"},
+      {"Check register", "1002 1- 6-89 M200 Max Married 678.61"},
+      {"Check register", "1003 1- 6-89 H300 Hal Head 432.97"},
+      {"Check register", "1004 1-13-89 S100 Sue Single 362.37"},
+      {"Check register", "Total 1,836.32"},
+      {"Check register (2)", "1002 1- 6-89 M200 Max Married 678.61"},
+      {"Check register (2)", "1003 1- 6-89 H300 Hal Head 432.97"},
+      {"Check register (2)", "Total 1,111.58"},
+  };
+  for (const Shown& line : shown) {
+    EXPECT_NE(Words(PdfText(line.pdf)).find(line.line), std::string::npos) << line.pdf << ": " << line.line;
+  }
+  EXPECT_EQ(Sums("register", "Check register"), "ok 1\n");
+  EXPECT_EQ(Sums("register", "Check register (2)"), "ok 1\n");
+  const std::string queued = PdfText("Check register (2)");
+  EXPECT_EQ(queued.find("1001"), std::string::npos) << queued;
+  EXPECT_EQ(queued.find("1004"), std::string::npos) << queued;
+}
+
+// Where the payroll defaults let each check choose its cash account, the register offers
+// the filter: it opens on the payroll cash account, refuses an account not on the chart,
+// and lists only the checks paid from the account chosen.
+TEST_F(PayrollReportsRobot, CheckRegisterFiltersByCashAccountWhereChecksChooseOne) {
+  Script s = {"include " ZAN_SOURCE_DIR "/tests/scenarios/fixtures/payroll_january_checks.zan"};
+  Append(s, {"key ALT+M", "key A", "set 11 1010", "set 12 \"Payroll Bank\"", "click Save", "click Exit", "key ALT+M",
+             "key D", "select 0 \"Payroll\"", "click Ok", "click 123", "click Ok",
+             "expect caption \"Zantrel: PAY89\""});
+  // The journal asks for the cash account of its checks: X400 is paid from the second.
+  Append(s, {"menu Journals/Payroll...", "expect caption \"Choose a Cash Account\"", "set 90 1010", "click Ok",
+             "set 11 1/13/89", "set 14 X400", "key TAB", "set 45 1", "key TAB", "set 17 1005", "click Save", "click Exit", "menu Post/Payroll", "answer Yes"});
+  Choose(s, "Print", "Check register");
+  Append(s, {"expect visible 31", "expect text 31 \"1000\"", "expect text 32 \"Cash\"", "set 31 9999", "click Ok",
+             "expect box \"[9999] is not a legal general ledger account.\"", "answer OK", "expect focus 31",
+             "set 31 \"\"", "key TAB", "expect text 32 \"<All Accounts>\"", "set 31 1010", "click Ok",
+             "expect documents 1", "menu File/Exit", "expect exit 0"});
+  ASSERT_EQ(Run(s), 0) << output_;
+  const std::string text = Words(PdfText("Check register"));
+  EXPECT_NE(text.find("(Cash Account: 1010)"), std::string::npos) << text;
+  EXPECT_NE(text.find("1005 1-13-89 X400 Xia Exempt"), std::string::npos) << text;
+  EXPECT_EQ(text.find("1001"), std::string::npos) << text;
+  EXPECT_EQ(Sums("register", "Check register"), "ok 1\n");
+}
+
 }  // namespace
 }  // namespace zan::testing

@@ -6,7 +6,9 @@ lines independently of the program:
   tax       every employee line of the payroll tax report against "Grand Total";
   earnings  every check line of an employee against the "Total <quarter> Qtr" line that
             follows (the posted quarter history), and the quarter totals against
-            "Total Year to Date".
+            "Total Year to Date";
+  register  every check line of the check register (number, date, payee, amount)
+            against its "Total" line.
 Prints one line per comparison that fails and "ok N" (the comparisons made) otherwise.
 """
 import re
@@ -14,6 +16,7 @@ import sys
 
 AMOUNT = re.compile(r"-?[\d,]+\.\d\d")
 CHECK = re.compile(r"^\s*\d{1,2}-\s?\d{1,2}-\d\d\s")
+REGISTER_CHECK = re.compile(r"^\s*\S+\s+\d{1,2}-\s?\d{1,2}-\d\d\s")
 
 
 def amounts(line):
@@ -65,12 +68,29 @@ def check_earnings(lines, failures):
     return made
 
 
+def check_register(lines, failures):
+    made, amounts_listed = 0, []
+    for line in lines:
+        if REGISTER_CHECK.match(line):
+            amounts_listed.append(amounts(line)[-1])
+        elif re.match(r"^\s*Total\s", line):
+            made += 1
+            summed, shown = round(sum(amounts_listed), 2), amounts(line)
+            if not close([summed], shown):
+                failures.append(f"register: checks add to {summed}, Total shows {shown}")
+            amounts_listed = []
+    return made
+
+
+CHECKS = {"tax": check_tax, "earnings": check_earnings, "register": check_register}
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     failures = []
-    made = check_tax(lines, failures) if kind == "tax" else check_earnings(lines, failures)
+    made = CHECKS[kind](lines, failures)
     for failure in failures:
         print(failure)
     if not failures:
