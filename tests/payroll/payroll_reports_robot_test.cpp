@@ -199,10 +199,12 @@ TEST_F(PayrollReportsRobot, CheckRegisterListsThePayrollChecksAndTheirTotal) {
   Append(s, {"menu Journals/Payroll...", "set 11 1/13/89", "set 14 S100", "key TAB", "set 45 1", "key TAB",
              "expect text 51 \"362.37\"", "set 17 1004", "click Save", "click Exit"});
   // Payroll checks are always listed; payables checks only when the user asks; no cash
-  // account filter while the payroll defaults keep one cash account.
+  // account filter while the payroll defaults keep one cash account; F1 shows the
+// register's help.
   Choose(s, "Display", "Check register");
   Append(s, {"expect caption \"Check Register\"", "expect checked 25", "expect disabled 25", "expect checked 26",
-             "expect unchecked 24", "expect hidden 31", "expect hidden 32", "click Ok",
+             "expect unchecked 24", "expect hidden 31", "expect hidden 32", "key F1",
+             "expect text 12 \"Check register.\"", "key ESC", "expect caption \"Check Register\"", "click Ok",
              "expect box \"The Payroll journal needs to be posted.  Do you want to post it?\"", "answer Yes",
              "expect box \"~Payroll journal\"", "answer Yes", "expect page 2 \"~Check register\"",
              "expect page 3 \"~(All Cash Accounts)\"", "expect page 7 \"~1001\"", "expect page 10 \"~1004\"",
