@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zan::pf {
 
@@ -163,6 +164,13 @@ uint32_t CurrentPosition(IHandle part);
                            uint16_t* length);
 [[nodiscard]] bool GetPrevious(IHandle index, LockFlag lock, std::span<uint8_t> buffer,
                                uint16_t* length);
+// Reads that change no position (neither the data part's current record nor an index's
+// current entry). ReadCurrentRecord answers false when there is no current record
+// (error 0) or on an error; ReadKeyGroup gives every record whose key equals `key`, in
+// index order (none is no error).
+[[nodiscard]] bool ReadCurrentRecord(IHandle data, std::vector<uint8_t>* record);
+[[nodiscard]] bool ReadKeyGroup(IHandle index, std::span<const uint8_t> key,
+                                std::vector<std::vector<uint8_t>>* records);
 // Index: no current entry. Data part: resets every attached index and releases the
 // record locks taken through them.
 void ResetPosition(IHandle part);

@@ -100,10 +100,14 @@ uint16_t DeleteRecord(PositionBlock& block) {
       return logged;
     }
   }
-  if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
+  if (!pf::DeleteRecord(block.record_data)) {
+    const uint16_t status = StatusOfPart(block.record_data);
+    if (block.in_transaction) (void)DeleteDone(block, false);
+    return status;
+  }
   block.current_image.clear();
   pf::FlushFile(block.file);
-  if (block.in_transaction) return DeleteDone(block);
+  if (block.in_transaction) return DeleteDone(block, true);
   return kStatusSuccess;
 }
 

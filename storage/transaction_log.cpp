@@ -75,7 +75,7 @@ std::vector<uint8_t> Encode(const LogEntry& e) {
 bool Decode(std::span<const uint8_t> r, LogEntry* e) {
   if (r.size() < kLogImageOffset) return false;
   const uint16_t length = GetLe16(r.data() + kLogLengthOffset);
-  if (r[kLogKindOffset] > 2 || length > kMaxImage || kLogImageOffset + length > r.size())
+  if (r[kLogKindOffset] > static_cast<uint8_t>(LogKind::kGroup) || length > kMaxImage || kLogImageOffset + length > r.size())
     return false;
   e->file_number = GetLe16(r.data());
   std::memcpy(e->key.data(), r.data() + 2, kLogKeyValueSize);
@@ -181,8 +181,49 @@ bool ReadFileRecords(TransactionControl& t, std::vector<FileRecord>* out) {
   return pf::ErrorOfPart(t.parts[kNumberIndexPart]) == pf::FileError::kNone;
 }
 
+bool EncodeGroup(const std::vector<std::vector<uint8_t>>& records, std::vector<uint8_t>* image) {
+  image->clear();
+  for (const std::vector<uint8_t>& r : records) {
+    if (image->size() + 2 + r.size() > kMaxImage) return false;
+    const size_t at = image->size();
+    image->resize(at + 2 + r.size());
+    PutLe16(image->data() + at, static_cast<uint16_t>(r.size()));
+    std::memcpy(image->data() + at + 2, r.data(), r.size());
+  }
+  return true;
+}
+
+bool DecodeGroup(std::span<const uint8_t> image, std::vector<std::vector<uint8_t>>* records) {
+  records->clear();
+  size_t at = 0;
+  while (at < image.size()) {
+    if (image.size() - at < 2) return false;
+    const uint16_t length = GetLe16(image.data() + at);
+    at += 2;
+    if (length == 0 || image.size() - at < length) return false;
+    records->emplace_back(image.begin() + at, image.begin() + at + length);
+    at += length;
+  }
+  return true;
+}
+
+bool HasLogEntry(TransactionControl& t, uint16_t file_number,
+                 const std::array<uint8_t, kLogKeyValueSize>& key, pf::FileError* error) {
+  uint8_t search[kLogKeySize];
+  PutLe16(search, file_number);
+  std::memcpy(search + 2, key.data(), kLogKeyValueSize);
+  std::vector<uint8_t> existing(kLogBufferSize, 0);
+  uint16_t length = 0;
+  const bool found = pf::GetByKey(t.parts[kLogIndexPart], search, pf::GetMode::kEqual,
+                                  pf::LockFlag::kNoLock, existing, &length);
+  *error = found ? pf::FileError::kNone : pf::ErrorOfPart(t.parts[kLogIndexPart]);
+  return found;
+}
+
 pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* added) {
   *added = false;
+  // Whatever an earlier delete asked for was carried out or dropped when it ended.
+  t.after_delete = TransactionControl::AfterDelete::kNothing;
   const std::vector<uint8_t> record = Encode(entry);
   const pf::IHandle log = t.parts[kLogPart];
   if (pf::InsertRecord(log, record) != 0) {
@@ -202,7 +243,8 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   }
   existing.resize(std::min<size_t>(length, existing.size()));
   const auto kind = static_cast<LogKind>(existing[kLogKindOffset]);
-  t.after_delete = TransactionControl::AfterDelete::kNothing;
+  // A key group stays as it was made, and no other note combines with one.
+  if (kind == LogKind::kGroup || entry.kind == LogKind::kGroup) return pf::FileError::kNone;
   if (kind == LogKind::kDeleted && entry.kind == LogKind::kInserted) {
     // Safe before the insert: an update whose record is missing is undone by inserting
     // its image. It must reach the disk first: a log that still said "deleted" would put
@@ -220,10 +262,10 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   return pf::FileError::kNone;
 }
 
-pf::FileError FinishDeleteNote(TransactionControl& t) {
+pf::FileError FinishDeleteNote(TransactionControl& t, bool done) {
   const TransactionControl::AfterDelete what = t.after_delete;
   t.after_delete = TransactionControl::AfterDelete::kNothing;
-  if (what == TransactionControl::AfterDelete::kNothing) return pf::FileError::kNone;
+  if (what == TransactionControl::AfterDelete::kNothing || !done) return pf::FileError::kNone;
   std::vector<uint8_t> existing(kLogBufferSize, 0);
   uint16_t length = 0;
   if (!pf::GetByKey(t.parts[kLogIndexPart], t.after_delete_key, pf::GetMode::kEqual,
