@@ -127,8 +127,10 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
 // Flush, release every lock still held, free the part state, close the DOS file.
 void CloseFile(FHandle file);
 // Write back part fields and the header's allocation fields, drop every cached page of
-// the file, commit the DOS file.
-void FlushFile(FHandle file);
+// the file, commit the DOS file. False when a write-back or the commit failed for want
+// of space (the work since the last flush is then not known to be on the disk; a file
+// with pre-images keeps them, so that its next open puts that work back).
+bool FlushFile(FHandle file);
 bool IsOpen(FHandle file);
 
 // ---- parts -------------------------------------------------------------------------------

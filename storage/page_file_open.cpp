@@ -223,25 +223,32 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
   return handle;
 }
 
-void FlushFile(FHandle file) {
+bool FlushFile(FHandle file) {
   FileControl* f = FindFile(file);
   if (f == nullptr) {
     ShowFileError(FileError::kNotFHandle);
-    return;
+    return false;
   }
+  // A write-back or commit that fails for want of space leaves the file's pre-images in
+  // place: the next open puts the file back as it was before the guarded work.
+  bool whole = true;
   if (!f->read_only) {
     for (uint16_t k = 0; k <= f->highest_part; ++k) {
       PartState& p = f->parts[k];
       if (!p.open) continue;
       if (f->shared && p.lock.first + p.lock.second == 0) continue;
-      (void)WriteBackPart(*f, k);
+      if (WriteBackPart(*f, k) != FileError::kNone) whole = false;
     }
-    if (!f->shared || f->header_lock.first + f->header_lock.second > 0) (void)WriteBackHeader(*f);
+    if (!f->shared || f->header_lock.first + f->header_lock.second > 0) {
+      if (WriteBackHeader(*f) != FileError::kNone) whole = false;
+    }
   }
   DropFilePages(*f);
   dos::DosError e = dos::Commit(f->dos);
   if (dos::Failed(e) && e != dos::DosError::kDiskFull) FatalIoError(e, IoDirection::kWrite);
-  if (f->pre_images && !dos::Failed(e)) f->pre_images->Finish(*f);
+  if (dos::Failed(e)) whole = false;
+  if (f->pre_images && whole) f->pre_images->Finish(*f);
+  return whole;
 }
 
 void CloseFile(FHandle file) {

@@ -25,6 +25,11 @@ std::span<const uint8_t> record_of(const PositionBlock& block, std::span<const u
   return padded;
 }
 
+// The change reached the file as a whole (its flush wrote everything back). When it did
+// not, the change may or may not last (a file with pre-images loses it at its next
+// open): either way it is answered as the failure it is, never as done.
+bool flushed(PositionBlock& block) { return pf::FlushFile(block.file); }
+
 // After an insert: the new record is the current one when the page file layer made it so.
 void note_inserted(PositionBlock& block, uint32_t position, std::span<const uint8_t> record) {
   if (pf::CurrentPosition(block.record_data) == position) {
@@ -67,12 +72,10 @@ uint16_t replace_record(PositionBlock& block, std::span<const uint8_t> record) {
       const uint32_t restored = pf::InsertRecord(block.record_data, old);
       if (restored != 0) note_inserted(block, restored, old);
     }
-    pf::FlushFile(block.file);
-    return status;
+    return flushed(block) ? status : uint16_t{kStatusDiskFull};
   }
   note_inserted(block, position, record);
-  pf::FlushFile(block.file);
-  return kStatusSuccess;
+  return flushed(block) ? uint16_t{kStatusSuccess} : uint16_t{kStatusDiskFull};
 }
 
 }  // namespace
@@ -90,8 +93,7 @@ uint16_t InsertRecord(PositionBlock& block, std::span<const uint8_t> data) {
     return status;
   }
   note_inserted(block, position, record);
-  pf::FlushFile(block.file);
-  return kStatusSuccess;
+  return flushed(block) ? uint16_t{kStatusSuccess} : uint16_t{kStatusDiskFull};
 }
 
 uint16_t DeleteRecord(PositionBlock& block) {
@@ -106,9 +108,10 @@ uint16_t DeleteRecord(PositionBlock& block) {
     return status;
   }
   block.current_image.clear();
-  pf::FlushFile(block.file);
-  if (block.in_transaction) return DeleteDone(block, true);
-  return kStatusSuccess;
+  const bool whole = flushed(block);
+  const uint16_t noted = block.in_transaction ? DeleteDone(block, true) : uint16_t{kStatusSuccess};
+  if (!whole) return kStatusDiskFull;
+  return noted;
 }
 
 uint16_t UpdateRecord(PositionBlock& block, std::span<const uint8_t> data) {

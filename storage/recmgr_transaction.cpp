@@ -102,14 +102,19 @@ std::array<uint8_t, txn::kLogKeyValueSize> key0_of(const PositionBlock& block,
 // Commits every enlisted file (to the disk when the profile asks for it). A failed
 // commit is an I/O error of the page file layer: shown, and the program ends with the
 // control file in place, so that the next copy rolls the transaction back.
-void commit_files(TransactionControl& t) {
+// A commit short of space answers false: the transaction is not over then.
+bool commit_files(TransactionControl& t) {
+  bool whole = true;
   for (PositionBlock* block : t.blocks)
-    if (block != nullptr && block->file != pf::kNoFile) pf::FlushFile(block->file);
+    if (block != nullptr && block->file != pf::kNoFile && !pf::FlushFile(block->file)) whole = false;
+  return whole;
 }
 
 uint16_t finish(std::unique_ptr<TransactionControl>& current) {
   TransactionControl& t = *current;
-  commit_files(t);
+  // Every file must be committed before the control file goes; else the transaction
+  // stays open (End may be tried again, or Abort undoes it).
+  if (!commit_files(t)) return kStatusDiskFull;
   release_files(t);
   if (!txn::CloseControlFile(t, txn::ControlFileEnd::kDelete)) {
     // The transaction is not over while its control file is there: the next copy would
@@ -148,7 +153,7 @@ uint16_t BeginTransaction() {
     if (!txn::AddFileRecord(*t, FileName(block), number))
       return fail_begin(std::move(t), kStatusTransactionNoMemory);
   }
-  txn::CloseFileParts(*t);
+  if (!txn::CloseFileParts(*t)) return fail_begin(std::move(t), kStatusTransactionNoMemory);
   if (!txn::PublishControlFile(*t)) return fail_begin(std::move(t), kStatusCreateFailed);
   current = std::move(t);
   return kStatusSuccess;

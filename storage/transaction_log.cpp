@@ -85,8 +85,10 @@ bool Decode(std::span<const uint8_t> r, LogEntry* e) {
 }
 
 // The log reaches the host (and, when commits must reach the disk, the disk) before the
-// change it guards is made.
-void FlushLog(TransactionControl& t) { pf::FlushFile(t.file); }
+// change it guards is made; when it cannot (no space), the change must not be made.
+[[nodiscard]] pf::FileError FlushLog(TransactionControl& t) {
+  return pf::FlushFile(t.file) ? pf::FileError::kNone : pf::FileError::kDiskFull;
+}
 
 }  // namespace
 
@@ -126,7 +128,7 @@ bool CreateControlFile(TransactionControl& t) {
 }
 
 bool PublishControlFile(TransactionControl& t) {
-  pf::FlushFile(t.file);
+  if (!pf::FlushFile(t.file)) return false;
   if (dos::Failed(dos::Rename(BuildingName(t.path), t.path))) return false;
   t.building = false;
   if (GetCommitDurability() == CommitDurability::kOnDisk) {
@@ -153,10 +155,12 @@ bool OpenFileParts(TransactionControl& t) {
   return t.parts[kFilePart] != pf::kNilIHandle;
 }
 
-void CloseFileParts(TransactionControl& t) {
-  if (t.parts[kFilePart] == pf::kNilIHandle) return;
+bool CloseFileParts(TransactionControl& t) {
+  if (t.parts[kFilePart] == pf::kNilIHandle) return true;
+  const bool written = pf::FlushFile(t.file);
   pf::ClosePart(t.parts[kFilePart]);
   t.parts[kFilePart] = t.parts[kPathIndexPart] = t.parts[kNumberIndexPart] = pf::kNilIHandle;
+  return written;
 }
 
 bool AddFileRecord(TransactionControl& t, std::string_view path, uint16_t number) {
@@ -227,9 +231,8 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   const std::vector<uint8_t> record = Encode(entry);
   const pf::IHandle log = t.parts[kLogPart];
   if (pf::InsertRecord(log, record) != 0) {
-    FlushLog(t);
     *added = true;
-    return pf::FileError::kNone;
+    return FlushLog(t);
   }
   const pf::FileError e = pf::ErrorOfPart(log);
   if (e != pf::FileError::kDuplicateKey) return e;
@@ -251,7 +254,7 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
     // the old record back next to the new one.
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kUpdated);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
-    FlushLog(t);
+    if (const pf::FileError e = FlushLog(t); e != pf::FileError::kNone) return e;
   } else if (entry.kind == LogKind::kDeleted &&
              (kind == LogKind::kInserted || kind == LogKind::kUpdated)) {
     // Until the delete is done the earlier record still undoes everything.
@@ -281,8 +284,7 @@ pf::FileError FinishDeleteNote(TransactionControl& t, bool done) {
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kDeleted);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
   }
-  FlushLog(t);
-  return pf::FileError::kNone;
+  return FlushLog(t);
 }
 
 bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
@@ -296,8 +298,7 @@ bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
                     existing, &length))
     return false;
   if (!pf::DeleteRecord(t.parts[kLogPart])) return false;
-  FlushLog(t);
-  return true;
+  return FlushLog(t) == pf::FileError::kNone;
 }
 
 bool ForEachLogEntry(TransactionControl& t, const std::function<bool(const LogEntry&)>& undo) {

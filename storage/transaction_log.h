@@ -120,9 +120,10 @@ std::string ControlFilePath();
 enum class OpenControl : uint8_t { kOpened, kInUse, kDamaged };
 // Opens an existing control file exclusive with its parts 1..5.
 [[nodiscard]] OpenControl OpenControlFile(TransactionControl& t);
-// Opens or closes part 1 with its two indexes (closed while the transaction runs).
+// Opens or closes part 1 with its two indexes (closed while the transaction runs). Close
+// writes them back first: false when that failed (the file list is not on the disk).
 [[nodiscard]] bool OpenFileParts(TransactionControl& t);
-void CloseFileParts(TransactionControl& t);
+[[nodiscard]] bool CloseFileParts(TransactionControl& t);
 // Enters an enlisted file in part 1.
 [[nodiscard]] bool AddFileRecord(TransactionControl& t, std::string_view path, uint16_t number);
 // The enlisted files in file number order; false when part 1 cannot be read.

@@ -125,7 +125,7 @@ uint16_t UndoLog(TransactionControl& t) {
     if (block == nullptr || block->file == pf::kNoFile) continue;
     pf::ResetPosition(block->record_data);
     block->current_image.clear();
-    pf::FlushFile(block->file);
+    if (!pf::FlushFile(block->file) && status == kStatusSuccess) status = kStatusDiskFull;
   }
   return status;
 }

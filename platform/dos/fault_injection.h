@@ -5,15 +5,19 @@
 //   - fail call N with an I/O error (EIO -> kWriteFault, ENOSPC -> kDiskFull), once or
 //     for good (call N and every mutating call after it), without doing the call;
 //   - stop the process at call N before the call is done, as a crash would (SIGKILL, so
-//     no cleanup runs and nothing more reaches the file).
+//     no cleanup runs and nothing more reaches the file);
+//   - make call N a short write: a write reaches the file with only the first half of
+//     its bytes and then fails as the disk being full (ENOSPC); any other call N simply
+//     fails with ENOSPC.
 // Child processes take a plan from the environment: ZAN_FAULT_STOP_AT=N,
-// ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC, ZAN_FAULT_FOREVER=1.
+// ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC, ZAN_FAULT_FOREVER=1,
+// ZAN_FAULT_SHORT_WRITE=1 (with ZAN_FAULT_FAIL_AT).
 #pragma once
 #include <cstdint>
 
 namespace zan::dos {
 
-enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop };
+enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop, kShortWrite };
 
 struct FaultPlan {
   FaultKind kind = FaultKind::kNone;
@@ -35,7 +39,9 @@ void SetLocksUnsupported(bool unsupported);
 bool LocksUnsupportedForTest();
 
 // Used by the DOS layer: counts one mutating call and answers 0 to go on or the host
-// error to fail it with; stops the process when the plan says so.
-int CountMutatingCall();
+// error to fail it with; stops the process when the plan says so. A write passes
+// `short_write`: set true when it is to write the first half of its bytes before it
+// fails.
+int CountMutatingCall(bool* short_write = nullptr);
 
 }  // namespace zan::dos
