@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,18 @@ namespace {
 
 using namespace zan;
 
+// Kept for the whole run (never destroyed), and removed when the process ends.
 std::string& Folder() {
-  static std::string folder = [] {
+  static std::string& folder = *new std::string([] {
     char pattern[] = "/tmp/zan_recmgr_fuzz_XXXXXX";
     std::string made = mkdtemp(pattern);
     SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, UINT style) {
       return DefaultMessageBoxAnswer(style);
     });
     return made;
-  }();
+  }());
+  static const bool removed_at_exit = std::atexit([] { std::filesystem::remove_all(Folder()); }) == 0;
+  (void)removed_at_exit;
   return folder;
 }
 

@@ -68,7 +68,7 @@ std::vector<uint8_t> Encode(const LogEntry& e) {
   std::memcpy(r.data() + 2, e.key.data(), kLogKeyValueSize);
   r[kLogKindOffset] = static_cast<uint8_t>(e.kind);
   PutLe16(r.data() + kLogLengthOffset, static_cast<uint16_t>(e.image.size()));
-  std::memcpy(r.data() + kLogImageOffset, e.image.data(), e.image.size());
+  if (!e.image.empty()) std::memcpy(r.data() + kLogImageOffset, e.image.data(), e.image.size());
   return r;
 }
 
@@ -192,7 +192,7 @@ bool EncodeGroup(const std::vector<std::vector<uint8_t>>& records, std::vector<u
     const size_t at = image->size();
     image->resize(at + 2 + r.size());
     PutLe16(image->data() + at, static_cast<uint16_t>(r.size()));
-    std::memcpy(image->data() + at + 2, r.data(), r.size());
+    if (!r.empty()) std::memcpy(image->data() + at + 2, r.data(), r.size());
   }
   return true;
 }
@@ -204,7 +204,7 @@ bool DecodeGroup(std::span<const uint8_t> image, std::vector<std::vector<uint8_t
     if (image.size() - at < 2) return false;
     const uint16_t length = GetLe16(image.data() + at);
     at += 2;
-    if (length == 0 || image.size() - at < length) return false;
+    if (image.size() - at < length) return false;
     records->emplace_back(image.begin() + at, image.begin() + at + length);
     at += length;
   }

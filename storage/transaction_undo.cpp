@@ -22,8 +22,7 @@ bool held_at_begin(const LogEntry& e, Records* records) {
     case LogKind::kInserted: return true;
     case LogKind::kDeleted:
     case LogKind::kUpdated:
-      if (e.image.empty()) return false;
-      records->push_back(e.image);
+      records->push_back(e.image);  // a variable-length record may be empty
       return true;
     case LogKind::kGroup: return DecodeGroup(e.image, records);
   }
