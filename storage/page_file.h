@@ -151,6 +151,10 @@ void ClosePart(IHandle part);
 uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record);
 // Deletes the current record. Answers false on failure (error of part says why).
 [[nodiscard]] bool DeleteRecord(IHandle data);
+// Deletes the current record and inserts `record` in one operation (an update that
+// changes a key or the length): on any failure the old record stays as it was. Answers
+// the new record's position, 0 on failure.
+uint32_t ReplaceRecord(IHandle data, std::span<const uint8_t> record);
 [[nodiscard]] bool UpdateRecord(IHandle data, std::span<const uint8_t> record);
 uint32_t RecordCount(IHandle data);
 // Position of the current record of a data part, or of the current entry of an index;

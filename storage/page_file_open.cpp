@@ -166,7 +166,8 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
     }
   }
   f.no_locking = f.shared ? f.read_only : true;
-  if (!f.shared && !f.read_only) f.pre_images = std::make_unique<PreImages>(PreImageName(dos_name));
+  if (!f.read_only)
+    f.pre_images = std::make_unique<PreImages>(f.shared ? std::string() : PreImageName(dos_name));
   f.header_lock = LockItem{0, 0, 0, 0xFFFF};
   for (LockItem& r : f.lock_table) r = LockItem{};
   for (uint16_t k = 0; k <= highest_part; ++k)

@@ -54,26 +54,20 @@ int changed_fixed_key(const PositionBlock& block, std::span<const uint8_t> recor
   return -1;
 }
 
-// Update by Delete and Insert, for a changed length or a changed modifiable key. When
-// the insert fails the old record is inserted again, so that a refused update loses
-// nothing; the insert's status stands.
+// Update by Delete and Insert in one operation of the page file layer, for a changed
+// length or a changed modifiable key: a refused or failed update loses nothing. The new
+// record's note (its key 0 value may be another) is made first.
 uint16_t replace_record(PositionBlock& block, std::span<const uint8_t> record) {
-  const std::vector<uint8_t> old = block.current_image;
-  if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
-  block.current_image.clear();
   if (block.in_transaction) {
     if (const uint16_t logged = LogChange(block, Change::kInserted, record)) return logged;
   }
-  const uint32_t position = pf::InsertRecord(block.record_data, record);
+  const uint32_t position = pf::ReplaceRecord(block.record_data, record);
   if (position == 0) {
     const uint16_t status = StatusOfPart(block.record_data);
     if (block.in_transaction) ForgetInsertNote(block, record);
-    if (!old.empty()) {
-      const uint32_t restored = pf::InsertRecord(block.record_data, old);
-      if (restored != 0) note_inserted(block, restored, old);
-    }
     return flushed(block) ? status : uint16_t{kStatusDiskFull};
   }
+  block.current_image.clear();
   note_inserted(block, position, record);
   return flushed(block) ? uint16_t{kStatusSuccess} : uint16_t{kStatusDiskFull};
 }

@@ -72,6 +72,15 @@ std::vector<SweepCase> Cases() {
   cases.push_back({"UpdateChangingAKey", OpenMode::kExclusive, false, {Update(0, 8, 2)}});
   cases.push_back({"UpdateChangingTheLength", OpenMode::kExclusive, false, {Update(1, 8, 2)}});
   cases.push_back({"Delete", OpenMode::kExclusive, false, {Delete(0, 10)}});
+  // The same on files opened normal (shared with other copies), as the program opens them.
+  for (size_t i = 0, n = cases.size(); i < n; ++i) {
+    SweepCase shared = cases[i];
+    shared.mode = OpenMode::kShared;
+    static std::vector<std::string> names;
+    names.push_back(std::string(cases[i].name) + "Shared");
+    shared.name = names.back().c_str();
+    cases.push_back(shared);
+  }
   cases.push_back({"Transaction", OpenMode::kExclusive, true,
                    {Insert(0, 7, 1), Update(0, 8, 2), Delete(1, 10), Insert(1, 11, 1),
                     Update(2, 12, 3), Delete(2, 14), Insert(2, 15, 1)}});
