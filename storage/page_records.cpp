@@ -189,6 +189,16 @@ bool change_index(IHandle index, std::span<const uint8_t> key, uint32_t position
   return e == FileError::kNone;
 }
 
+// The file and data part of a change; none (error 13 shown) for a file opened read-only.
+Target BeginChange(IHandle data) {
+  Target t = BeginOperation(data, PartKind::kData);
+  if (t.file && t.file->read_only) {
+    SetError(*t.part, FileError::kWriteOnReadOnly, Show::kYes);
+    return Target{};
+  }
+  return t;
+}
+
 // A fixed-length record is cut to the record length (shorter is error 8); a variable one
 // may not pass the largest block.
 bool FitRecord(PartState& d, std::span<const uint8_t>* record) {
@@ -247,14 +257,10 @@ FileError DeleteLocked(FileControl& f, uint16_t data, uint32_t p) {
 }  // namespace
 
 uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return 0;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return 0;
-  }
   if (!FitRecord(d, &record)) return 0;
   if (!LockForChange(f, data.part)) return 0;
   uint32_t position = 0;
@@ -271,14 +277,10 @@ uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
 }
 
 bool DeleteRecord(IHandle data) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return false;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
   if (!RequireLockedCurrent(f, d)) return false;
   if (!LockForChange(f, data.part)) return false;
   FileError e;
@@ -293,14 +295,10 @@ bool DeleteRecord(IHandle data) {
 }
 
 uint32_t ReplaceRecord(IHandle data, std::span<const uint8_t> record) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return 0;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return 0;
-  }
   if (!FitRecord(d, &record)) return 0;
   if (!RequireLockedCurrent(f, d)) return 0;
   if (!LockForChange(f, data.part)) return 0;
@@ -321,14 +319,10 @@ uint32_t ReplaceRecord(IHandle data, std::span<const uint8_t> record) {
 }
 
 bool UpdateRecord(IHandle data, std::span<const uint8_t> record) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return false;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
   if (!RequireLockedCurrent(f, d)) return false;
   RecordBlock block;
   std::vector<uint8_t> stored;

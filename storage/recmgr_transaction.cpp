@@ -8,12 +8,17 @@
 // changes come:
 //   insert then delete -> no record; delete then insert -> update with the first image;
 //   update then delete -> delete with the first image; anything else keeps the first.
-// A combination with a delete is made once the delete is done: until then the earlier
-// record still undoes everything, so a crash in between leaves a log that is right.
-// An update that changes key 0 (done as delete and insert) logs the update under the old
-// key and then the insert under the new one, so that the undo removes the record under
-// its new key as well; when that insert fails its fresh log record is taken back.
-// Abort undoes the log in (file number, key 0) order (storage/transaction_undo.cpp),
+// The record an update or delete notes is the current record as the file holds it; a
+// change bound to fail (no current record, an insert under a key 0 value that is taken)
+// notes nothing, so a failed operation leaves the log as if it had not been tried.
+// A combination with a delete is made once the delete is done, and dropped when it
+// fails: until then the earlier record still undoes everything, so a crash in between
+// leaves a log that is right. A file whose key 0 allows duplicates notes key groups
+// instead (storage/transaction_log.h).
+// An update that changes key 0 (done as one delete-and-insert) logs the update under the
+// old key and then the insert under the new one, so that the undo removes the record
+// under its new key as well; when that insert fails its fresh log record is taken back.
+// Abort undoes the log (storage/transaction_undo.cpp),
 // then ends as End does: the files are released and the control file is deleted. A
 // crash leaves the control file; the next Begin answers 37 and the data-access layer
 // runs the recovery (storage/transaction_recovery.h).
