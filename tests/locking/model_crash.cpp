@@ -298,7 +298,8 @@ class Workload {
 };
 
 // The copy: opens the files exclusive, begins, works, tells the parent ('B' after
-// Begin, 'D' and its failure count after the last operation) and waits to be killed.
+// Begin, 'D', its failure count and how long its work took after the last operation)
+// and waits to be killed.
 // With a stop plan it is stopped by the seam instead; a copy that gets to the end then
 // leaves its transaction open as a crash would.
 [[noreturn]] void run_copy(uint32_t seed, int ops, int report_fd, const dos::FaultPlan* plan) {
@@ -313,11 +314,15 @@ class Workload {
   PositionBlock t;
   if (RECMGR(kOpBeginTransaction, t, nullptr, 0, 0) != kStatusSuccess) ::_exit(11);
   (void)!::write(report_fd, "B", 1);
+  const auto start = std::chrono::steady_clock::now();
   Workload work(seed, blocks);
   for (int i = 0; i < ops; ++i) work.step();
   const int failures = work.failures();
+  const int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start).count();
   (void)!::write(report_fd, "D", 1);
   (void)!::write(report_fd, &failures, sizeof failures);
+  (void)!::write(report_fd, &took, sizeof took);
   if (plan) {
     ::_exit(0);
   }
@@ -460,7 +465,14 @@ class Trials {
     ::kill(c.pid, SIGKILL);
     (void)join(c.pid);
     int failures = 0;
-    const bool idle = read_byte(c.from, &b) && b == 'D' && ::read(c.from, &failures, sizeof failures) == sizeof failures;
+    int64_t took = 0;
+    const bool idle = read_byte(c.from, &b) && b == 'D' &&
+                      ::read(c.from, &failures, sizeof failures) == sizeof failures &&
+                      ::read(c.from, &took, sizeof took) == sizeof took;
+    // The machine's pace changes (other work on it): the kill times follow the work as
+    // it was last measured.
+    if (idle && ops > 0)
+      work_ = (work_ + std::chrono::microseconds(took * o_.ops_per_transaction / ops)) / 2;
     ::close(c.from);
     ++(idle ? tally_.killed_idle : tally_.killed_working);
     tally_.failed_ops += failures;
