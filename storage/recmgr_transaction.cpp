@@ -75,9 +75,10 @@ bool allocate_before_image(PositionBlock& block) {
   return true;
 }
 
-uint16_t fail_begin(std::unique_ptr<TransactionControl> t, uint16_t status) {
-  release_files(*t);
-  (void)txn::CloseControlFile(*t, txn::ControlFileEnd::kDelete);
+uint16_t fail_begin(std::unique_ptr<TransactionControl>& current, uint16_t status) {
+  release_files(*current);
+  (void)txn::CloseControlFile(*current, txn::ControlFileEnd::kDelete);
+  current.reset();
   return status;
 }
 
@@ -142,6 +143,10 @@ uint16_t BeginTransaction() {
   t->path = txn::ControlFilePath();
   if (dos::FileExists(t->path)) return kStatusTransactionFileExists;
   if (!txn::CreateControlFile(*t)) return kStatusCreateFailed;
+  // The transaction is the current one from here, so that the fatal path's cleanup (an
+  // Abort) releases what Begin enlisted and deletes the control file it was building.
+  current = std::move(t);
+  TransactionControl& c = *current;
 
   OpenFileTable& table = OpenFiles();
   for (int n = 1; n <= OpenFileTable::kSlots; ++n) {
@@ -149,18 +154,17 @@ uint16_t BeginTransaction() {
     if (slot.file == 0 || slot.block == nullptr) continue;
     if (slot.sharing != SlotSharing::kNotShared || slot.access == pf::Access::kReadOnly) continue;
     PositionBlock& block = *slot.block;
-    if (t->enlisted == txn::kMaxEnlisted) return fail_begin(std::move(t), kStatusTransactionNoMemory);
-    if (!allocate_before_image(block)) return fail_begin(std::move(t), kStatusBeforeImageNoMemory);
-    const auto number = static_cast<uint16_t>(++t->enlisted);
+    if (c.enlisted == txn::kMaxEnlisted) return fail_begin(current, kStatusTransactionNoMemory);
+    if (!allocate_before_image(block)) return fail_begin(current, kStatusBeforeImageNoMemory);
+    const auto number = static_cast<uint16_t>(++c.enlisted);
     block.in_transaction = 1;
     block.transaction_file_number = number;
-    t->blocks[number] = &block;
-    if (!txn::AddFileRecord(*t, FileName(block), number))
-      return fail_begin(std::move(t), kStatusTransactionNoMemory);
+    c.blocks[number] = &block;
+    if (!txn::AddFileRecord(c, FileName(block), number))
+      return fail_begin(current, kStatusTransactionNoMemory);
   }
-  if (!txn::CloseFileParts(*t)) return fail_begin(std::move(t), kStatusTransactionNoMemory);
-  if (!txn::PublishControlFile(*t)) return fail_begin(std::move(t), kStatusCreateFailed);
-  current = std::move(t);
+  if (!txn::CloseFileParts(c)) return fail_begin(current, kStatusTransactionNoMemory);
+  if (!txn::PublishControlFile(c)) return fail_begin(current, kStatusCreateFailed);
   return kStatusSuccess;
 }
 
