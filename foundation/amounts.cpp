@@ -21,7 +21,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Cents of a magnitude rounded half away from zero; negative when it cannot be shown.
 int64_t shown_cents(double magnitude) {
-  const double cents = std::trunc(magnitude * 100.0 + 0.5);
+  const double cents = std::round(magnitude * 100.0);
   if (!(cents < kCentsLimit)) return -1;  // also NaN
   return static_cast<int64_t>(cents);
 }
@@ -67,15 +67,12 @@ double LoadAmount(const uint8_t* bytes) {
   return amount;
 }
 
-double RoundToCents(double amount) {
-  const double cents =
-      amount >= 0 ? std::trunc(amount * 100.0 + 0.5) : std::trunc(amount * 100.0 - 0.5);
-  return cents / 100.0;
-}
+// Half a cent away from zero. std::round, not trunc(x + 0.5): for x just below one half
+// (0.49999999999999994) the sum rounds up to 1 and a 0.00 amount would become 0.01.
+double RoundToCents(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 int64_t AmountCents(double amount) {
-  const double cents =
-      amount >= 0 ? std::trunc(amount * 100.0 + 0.5) : std::trunc(amount * 100.0 - 0.5);
+  const double cents = std::round(amount * 100.0);
   if (!(std::fabs(cents) < 9e18)) return 0;
   return static_cast<int64_t>(cents);
 }

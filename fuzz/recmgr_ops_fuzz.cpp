@@ -3,15 +3,17 @@
 // built from a few input bytes so that it always describes a keyed file (even: record
 // length, record kind, one to five keys of one or two segments of every type, placed
 // anywhere in the record). The rest is read as ops (insert, update, delete and every
-// keyed get and step, with the lock bias and arbitrary key numbers) with records and
-// search keys cut from the input. Nothing may crash or read outside a buffer, and the
-// file must pass the structural check with its own key orders afterwards.
+// keyed get and step, with the lock bias and arbitrary key numbers, and Begin, End and
+// Abort Transaction) with records and search keys cut from the input. Nothing may crash
+// or read outside a buffer; an Abort must answer 0 and leave the records as they were at
+// Begin; the file must pass the structural check with its own key orders afterwards.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,15 +26,18 @@ namespace {
 
 using namespace zan;
 
+// Kept for the whole run (never destroyed), and removed when the process ends.
 std::string& Folder() {
-  static std::string folder = [] {
+  static std::string& folder = *new std::string([] {
     char pattern[] = "/tmp/zan_recmgr_fuzz_XXXXXX";
     std::string made = mkdtemp(pattern);
     SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, UINT style) {
       return DefaultMessageBoxAnswer(style);
     });
     return made;
-  }();
+  }());
+  static const bool removed_at_exit = std::atexit([] { std::filesystem::remove_all(Folder()); }) == 0;
+  (void)removed_at_exit;
   return folder;
 }
 
@@ -83,7 +88,40 @@ FileSpec built_spec(Input& in) {
   return spec;
 }
 
-void run(Input& in, PositionBlock& block) {
+// Every record of the file, in byte order (the order of equal keys is no concern).
+std::vector<std::vector<uint8_t>> records_of(PositionBlock& block) {
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<uint8_t> buffer(65535, 0);
+  for (uint16_t op = kOpGetFirst;
+       RECMGR(op, block, buffer.data(), static_cast<uint16_t>(buffer.size()), 0) == kStatusSuccess;
+       op = kOpGetNext)
+    records.emplace_back(buffer.begin(), buffer.begin() + block.data_length);
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+// The records at Begin Transaction, while one is open.
+struct Transaction {
+  bool open = false;
+  std::vector<std::vector<uint8_t>> at_begin;
+};
+
+void abort_transaction(PositionBlock& block, Transaction& t) {
+  PositionBlock scratch;
+  const uint16_t status = RECMGR(kOpAbortTransaction, scratch, nullptr, 0, 0);
+  if (!t.open) return;
+  if (status != kStatusSuccess) {
+    std::fprintf(stderr, "abort answered %u\n", status);
+    std::abort();
+  }
+  t.open = false;
+  if (records_of(block) != t.at_begin) {
+    std::fprintf(stderr, "abort left other records than there were at begin\n");
+    std::abort();
+  }
+}
+
+void run(Input& in, PositionBlock& block, Transaction& t) {
   const uint16_t record_length = GetLe16(block.spec.data() + file_spec::kRecordLength);
   const bool variable = GetLe16(block.spec.data() + file_spec::kFileFlags) != 0;
   std::vector<uint8_t> buffer(65535, 0);
@@ -98,8 +136,18 @@ void run(Input& in, PositionBlock& block) {
     const uint16_t size = DecodeOp(op).op == kOpInsert || DecodeOp(op).op == kOpUpdate
                               ? static_cast<uint16_t>(variable ? length : record_length)
                               : static_cast<uint16_t>(buffer.size());
-    if (DecodeOp(op).op == kOpOpen || DecodeOp(op).op == kOpCreate || DecodeOp(op).op == kOpClose) continue;
-    (void)RECMGR(op, block, buffer.data(), size, key);
+    const uint16_t decoded = DecodeOp(op).op;
+    if (decoded == kOpOpen || decoded == kOpCreate || decoded == kOpClose) continue;
+    if (decoded == kOpAbortTransaction) {
+      abort_transaction(block, t);
+      continue;
+    }
+    const uint16_t status = RECMGR(op, block, buffer.data(), size, key);
+    if (decoded == kOpBeginTransaction && status == kStatusSuccess) {
+      t.open = true;
+      t.at_begin = records_of(block);
+    }
+    if (decoded == kOpEndTransaction && status == kStatusSuccess) t.open = false;
   }
 }
 
@@ -126,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   uint8_t identity[2] = {1, 0};
   if (RECMGR(kOpOpen, block, identity, 2, kOpenExclusive) != kStatusSuccess) std::abort();
-  run(in, block);
-  PositionBlock scratch;
-  (void)RECMGR(kOpAbortTransaction, scratch, nullptr, 0, 0);
+  Transaction t;
+  run(in, block, t);
+  abort_transaction(block, t);
   if (RECMGR(kOpClose, block, nullptr, 0, 0) != kStatusSuccess) std::abort();
   FileSpec stored{};
   if (ReadKeyedFileSpec("C:\\FUZZ.DAT", &stored) != kStatusSuccess) std::abort();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zan::pf {
 
@@ -126,8 +127,10 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
 // Flush, release every lock still held, free the part state, close the DOS file.
 void CloseFile(FHandle file);
 // Write back part fields and the header's allocation fields, drop every cached page of
-// the file, commit the DOS file.
-void FlushFile(FHandle file);
+// the file, commit the DOS file. False when a write-back or the commit failed for want
+// of space (the work since the last flush is then not known to be on the disk; a file
+// with pre-images keeps them, so that its next open puts that work back).
+bool FlushFile(FHandle file);
 bool IsOpen(FHandle file);
 
 // ---- parts -------------------------------------------------------------------------------
@@ -148,6 +151,10 @@ void ClosePart(IHandle part);
 uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record);
 // Deletes the current record. Answers false on failure (error of part says why).
 [[nodiscard]] bool DeleteRecord(IHandle data);
+// Deletes the current record and inserts `record` in one operation (an update that
+// changes a key or the length): on any failure the old record stays as it was. Answers
+// the new record's position, 0 on failure.
+uint32_t ReplaceRecord(IHandle data, std::span<const uint8_t> record);
 [[nodiscard]] bool UpdateRecord(IHandle data, std::span<const uint8_t> record);
 uint32_t RecordCount(IHandle data);
 // Position of the current record of a data part, or of the current entry of an index;
@@ -163,6 +170,13 @@ uint32_t CurrentPosition(IHandle part);
                            uint16_t* length);
 [[nodiscard]] bool GetPrevious(IHandle index, LockFlag lock, std::span<uint8_t> buffer,
                                uint16_t* length);
+// Reads that change no position (neither the data part's current record nor an index's
+// current entry). ReadCurrentRecord answers false when there is no current record
+// (error 0) or on an error; ReadKeyGroup gives every record whose key equals `key`, in
+// index order (none is no error).
+[[nodiscard]] bool ReadCurrentRecord(IHandle data, std::vector<uint8_t>* record);
+[[nodiscard]] bool ReadKeyGroup(IHandle index, std::span<const uint8_t> key,
+                                std::vector<std::vector<uint8_t>>* records);
 // Index: no current entry. Data part: resets every attached index and releases the
 // record locks taken through them.
 void ResetPosition(IHandle part);

@@ -166,7 +166,8 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
     }
   }
   f.no_locking = f.shared ? f.read_only : true;
-  if (!f.shared && !f.read_only) f.pre_images = std::make_unique<PreImages>(PreImageName(dos_name));
+  if (!f.read_only)
+    f.pre_images = std::make_unique<PreImages>(f.shared ? std::string() : PreImageName(dos_name));
   f.header_lock = LockItem{0, 0, 0, 0xFFFF};
   for (LockItem& r : f.lock_table) r = LockItem{};
   for (uint16_t k = 0; k <= highest_part; ++k)
@@ -226,26 +227,33 @@ FHandle OpenFile(std::string_view dos_name, uint16_t highest_part, RecordKind re
   return handle;
 }
 
-void FlushFile(FHandle file) {
+bool FlushFile(FHandle file) {
   FileControl* f = FindFile(file);
   if (f == nullptr) {
     ShowFileError(FileError::kNotFHandle);
-    return;
+    return false;
   }
+  // A write-back or commit that fails for want of space leaves the file's pre-images in
+  // place: the next open puts the file back as it was before the guarded work.
+  bool whole = true;
   if (!f->read_only) {
     for (uint16_t k = 0; k <= f->highest_part; ++k) {
       PartState& p = f->parts[k];
       if (!p.open) continue;
       if (f->shared && p.lock.first + p.lock.second == 0) continue;
-      (void)WriteBackPart(*f, k);
+      if (WriteBackPart(*f, k) != FileError::kNone) whole = false;
     }
-    if (!f->shared || f->header_lock.first + f->header_lock.second > 0) (void)WriteBackHeader(*f);
+    if (!f->shared || f->header_lock.first + f->header_lock.second > 0) {
+      if (WriteBackHeader(*f) != FileError::kNone) whole = false;
+    }
   }
   // The cache is written through, so it stays: what other copies change is found by the
   // change stamps on the next hold.
   dos::DosError e = dos::Commit(f->dos);
   if (dos::Failed(e) && e != dos::DosError::kDiskFull) FatalIoError(e, IoDirection::kWrite);
-  if (f->pre_images && !dos::Failed(e)) f->pre_images->Finish(*f);
+  if (dos::Failed(e)) whole = false;
+  if (f->pre_images && whole) f->pre_images->Finish(*f);
+  return whole;
 }
 
 void CloseFile(FHandle file) {

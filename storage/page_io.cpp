@@ -150,7 +150,10 @@ FileError WriteBytes(FileControl& f, uint32_t position, const void* data, size_t
   dos::DosError e = dos::WriteAt(f.dos, position, data, length);
   if (dos::Failed(e) && f.pre_images) f.pre_images->MarkFailed();
   if (e == dos::DosError::kDiskFull) return FileError::kDiskFull;
-  if (dos::Failed(e)) FatalIoError(e, IoDirection::kWrite);
+  if (dos::Failed(e)) {
+    if (f.pre_images) f.pre_images->PutBackBeforeExit(f);
+    FatalIoError(e, IoDirection::kWrite);
+  }
   return FileError::kNone;
 }
 

@@ -66,13 +66,15 @@ FileError WriteDescriptor(FileControl& f, uint16_t part) {
   return WriteBytes(f, format::DescriptorOffset(part), Descriptor(f, part), format::kDescriptorSize);
 }
 
-void WriteFreshStamp(FileControl& f, uint16_t part) {
+// A stamp that cannot be written fails the open: other copies would not see that the
+// part's pages may have changed.
+FileError WriteFreshStamp(FileControl& f, uint16_t part) {
   uint8_t* d = Descriptor(f, part);
   uint32_t stamp = dos::GetTimeStamp();
   if (stamp == format::Get32(d + format::kDataStamp)) ++stamp;
   format::Put32(d + format::kDataStamp, stamp);
-  if (!f.read_only)
-    (void)WriteBytes(f, format::DescriptorOffset(part) + format::kDataStamp, d + format::kDataStamp, 4);
+  if (f.read_only) return FileError::kNone;
+  return WriteBytes(f, format::DescriptorOffset(part) + format::kDataStamp, d + format::kDataStamp, 4);
 }
 
 void CloseOne(FileControl& f, uint16_t part) {
@@ -125,7 +127,11 @@ IHandle OpenDataPart(FHandle file, uint16_t part, uint16_t record_length, Create
   p.current = format::kNone;
   p.first_index = 0xFFFF;
   p.lock = LockItem{format::DescriptorOffset(part), 0, 0, 0xFFFF};
-  WriteFreshStamp(*f, part);
+  if (const FileError e = WriteFreshStamp(*f, part); e != FileError::kNone) {
+    p.open = false;
+    SetError(p, e, Show::kNo);
+    return kNilIHandle;
+  }
   return IHandle{file, part};
 }
 

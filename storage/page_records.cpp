@@ -6,6 +6,7 @@
 #include "storage/page_access.h"
 #include "storage/page_alloc.h"
 #include "storage/page_lock.h"
+#include "storage/pre_image.h"
 
 namespace zan::pf {
 namespace {
@@ -48,6 +49,17 @@ void UnlockAfterChange(FileControl& f, uint16_t data) {
   FileError e = UnlockDataWithIndexes(f, data);
   FileError h = UnlockHeader(f);
   SetError(f.parts[data], e != FileError::kNone ? e : h, Show::kNo);
+}
+
+// A file shared with other copies writes its changed fields back inside the operation
+// (unlocking would do it after), so that a write-back that fails is put back with the
+// rest of the operation before any other copy can look.
+FileError WriteBackInside(FileControl& f, uint16_t data) {
+  if (!f.shared || f.no_locking) return FileError::kNone;
+  for (uint16_t i : AttachedIndexes(f, data))
+    if (FileError e = WriteBackPart(f, i); e != FileError::kNone) return e;
+  if (FileError e = WriteBackPart(f, data); e != FileError::kNone) return e;
+  return WriteBackHeader(f);
 }
 
 // Clears the path of an index after its tree changed; the saved entry stays.
@@ -177,27 +189,79 @@ bool change_index(IHandle index, std::span<const uint8_t> key, uint32_t position
   return e == FileError::kNone;
 }
 
+// The file and data part of a change; none (error 13 shown) for a file opened read-only.
+Target BeginChange(IHandle data) {
+  Target t = BeginOperation(data, PartKind::kData);
+  if (t.file && t.file->read_only) {
+    SetError(*t.part, FileError::kWriteOnReadOnly, Show::kYes);
+    return Target{};
+  }
+  return t;
+}
+
+// A fixed-length record is cut to the record length (shorter is error 8); a variable one
+// may not pass the largest block.
+bool FitRecord(PartState& d, std::span<const uint8_t>* record) {
+  if (d.record_length != 0) {
+    if (record->size() < d.record_length) {
+      SetError(d, FileError::kIllegalRecordSize, Show::kYes);
+      return false;
+    }
+    *record = record->first(d.record_length);
+  } else if (record->size() > kMaxVariableRecord) {
+    SetError(d, FileError::kIllegalRecordSize, Show::kYes);
+    return false;
+  }
+  return true;
+}
+
+// Deletes the record at `p` with its index entries (locks held, inside an operation).
+FileError DeleteLocked(FileControl& f, uint16_t data, uint32_t p) {
+  PartState& d = f.parts[data];
+  FileError e;
+  RecordBlock block;
+  std::vector<uint8_t> rec;
+  e = ReadRecord(f, data, p, &block, &rec);
+  std::vector<uint16_t> chain = AttachedIndexes(f, data);
+  std::vector<std::array<uint8_t, format::kMaxKey>> keys(chain.size());
+  size_t removed = 0;
+  for (; e == FileError::kNone && removed < chain.size(); ++removed) {
+    ExtractKey(f.parts[chain[removed]], rec, keys[removed].data());
+    e = btree::Remove(f, chain[removed], keys[removed].data(), p);
+    ForgetPath(f.parts[chain[removed]]);
+  }
+  if (e != FileError::kNone) {
+    for (size_t u = 0; u + 1 < removed; ++u) {
+      (void)btree::Insert(f, chain[u], keys[u].data(), p);
+      ForgetPath(f.parts[chain[u]]);
+    }
+  } else {
+    if (block.previous != 0) e = WriteLink(f, block.previous, format::kRecNext, block.next);
+    else SetDescField32(f, data, format::kDataFirst, block.next);
+    if (e == FileError::kNone) {
+      if (block.next != 0) e = WriteLink(f, block.next, format::kRecPrevious, block.previous);
+      else SetDescField32(f, data, format::kDataLast, block.previous);
+    }
+    if (e == FileError::kNone) {
+      SetDescField32(f, data, format::kDataCount,
+                     DescField32(f, data, format::kDataCount) - 1);
+      ReleaseRecordLock(f, p);
+      e = ReleaseBlock(f, BlockStart(d, p), BlockSize(d, block.length));
+      d.current = format::kNone;
+      if (d.step == p) d.step = format::kNone;
+    }
+  }
+  return e;
+}
+
 }  // namespace
 
 uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return 0;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return 0;
-  }
-  if (d.record_length != 0) {
-    if (record.size() < d.record_length) {
-      SetError(d, FileError::kIllegalRecordSize, Show::kYes);
-      return 0;
-    }
-    record = record.first(d.record_length);
-  } else if (record.size() > kMaxVariableRecord) {
-    SetError(d, FileError::kIllegalRecordSize, Show::kYes);
-    return 0;
-  }
+  if (!FitRecord(d, &record)) return 0;
   if (!LockForChange(f, data.part)) return 0;
   uint32_t position = 0;
   FileError e;
@@ -205,6 +269,7 @@ uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
   {
     OperationScope scope(f);
     e = InsertLocked(f, data.part, record, &position, &show);
+    if (e == FileError::kNone) e = WriteBackInside(f, data.part);
   }
   SetError(d, e, show);
   UnlockAfterChange(f, data.part);
@@ -212,67 +277,52 @@ uint32_t InsertRecord(IHandle data, std::span<const uint8_t> record) {
 }
 
 bool DeleteRecord(IHandle data) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return false;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
   if (!RequireLockedCurrent(f, d)) return false;
   if (!LockForChange(f, data.part)) return false;
-  uint32_t p = d.current;
   FileError e;
   {
     OperationScope scope(f);
-    RecordBlock block;
-    std::vector<uint8_t> rec;
-    e = ReadRecord(f, data.part, p, &block, &rec);
-    std::vector<uint16_t> chain = AttachedIndexes(f, data.part);
-    std::vector<std::array<uint8_t, format::kMaxKey>> keys(chain.size());
-    size_t removed = 0;
-    for (; e == FileError::kNone && removed < chain.size(); ++removed) {
-      ExtractKey(f.parts[chain[removed]], rec, keys[removed].data());
-      e = btree::Remove(f, chain[removed], keys[removed].data(), p);
-      ForgetPath(f.parts[chain[removed]]);
-    }
-    if (e != FileError::kNone) {
-      for (size_t u = 0; u + 1 < removed; ++u) {
-        (void)btree::Insert(f, chain[u], keys[u].data(), p);
-        ForgetPath(f.parts[chain[u]]);
-      }
-    } else {
-      if (block.previous != 0) e = WriteLink(f, block.previous, format::kRecNext, block.next);
-      else SetDescField32(f, data.part, format::kDataFirst, block.next);
-      if (e == FileError::kNone) {
-        if (block.next != 0) e = WriteLink(f, block.next, format::kRecPrevious, block.previous);
-        else SetDescField32(f, data.part, format::kDataLast, block.previous);
-      }
-      if (e == FileError::kNone) {
-        SetDescField32(f, data.part, format::kDataCount,
-                       DescField32(f, data.part, format::kDataCount) - 1);
-        ReleaseRecordLock(f, p);
-        e = ReleaseBlock(f, BlockStart(d, p), BlockSize(d, block.length));
-        d.current = format::kNone;
-        if (d.step == p) d.step = format::kNone;
-      }
-    }
+    e = DeleteLocked(f, data.part, d.current);
+    if (e == FileError::kNone) e = WriteBackInside(f, data.part);
   }
   SetError(d, e, Show::kNo);
   UnlockAfterChange(f, data.part);
   return e == FileError::kNone;
 }
 
+uint32_t ReplaceRecord(IHandle data, std::span<const uint8_t> record) {
+  Target t = BeginChange(data);
+  if (!t.file) return 0;
+  FileControl& f = *t.file;
+  PartState& d = *t.part;
+  if (!FitRecord(d, &record)) return 0;
+  if (!RequireLockedCurrent(f, d)) return 0;
+  if (!LockForChange(f, data.part)) return 0;
+  uint32_t position = 0;
+  FileError e;
+  Show show = Show::kNo;
+  {
+    OperationScope scope(f);
+    e = DeleteLocked(f, data.part, d.current);
+    if (e == FileError::kNone) e = InsertLocked(f, data.part, record, &position, &show);
+    if (e == FileError::kNone) e = WriteBackInside(f, data.part);
+    // Whatever failed, the old record comes back: the whole operation is put back.
+    if (e != FileError::kNone && f.pre_images) f.pre_images->MarkFailed();
+  }
+  SetError(d, e, show);
+  UnlockAfterChange(f, data.part);
+  return e == FileError::kNone ? position : 0;
+}
+
 bool UpdateRecord(IHandle data, std::span<const uint8_t> record) {
-  Target t = BeginOperation(data, PartKind::kData);
+  Target t = BeginChange(data);
   if (!t.file) return false;
   FileControl& f = *t.file;
   PartState& d = *t.part;
-  if (f.read_only) {
-    SetError(d, FileError::kWriteOnReadOnly, Show::kYes);
-    return false;
-  }
   if (!RequireLockedCurrent(f, d)) return false;
   RecordBlock block;
   std::vector<uint8_t> stored;

@@ -21,8 +21,7 @@
 //
 // Beyond those the block keeps the length of the record last read (the call has no
 // returned length; tools and variable-length callers read it here) and a copy of the
-// current record, with which an update through delete and insert can put the record
-// back when the insert fails.
+// current record, against which an update checks the keys that may not change.
 #pragma once
 #include <array>
 #include <cstdint>

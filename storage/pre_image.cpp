@@ -74,6 +74,7 @@ void PreImages::Rollback(FileControl& f) {
 
 dos::DosError PreImages::Save(FileControl& f, uint32_t position, size_t length) {
   if (broken_) return dos::DosError::kWriteFault;
+  if (pre_name_.empty()) return SaveInMemory(f, position, length);
   if (depth_ == 0 && !active_) return dos::DosError::kOk;
   if (!active_) {
     dos::DosError e = dos::FileSize(f.dos, &original_size_);
@@ -117,6 +118,28 @@ dos::DosError PreImages::Save(FileControl& f, uint32_t position, size_t length) 
   if (depth_ > 0)
     op_entries_.push_back({position, std::vector<uint8_t>(entry.begin() + kEntryHeader, entry.end())});
   return dos::DosError::kOk;
+}
+
+dos::DosError PreImages::SaveInMemory(FileControl& f, uint32_t position, size_t length) {
+  // Only the operation's own entries are kept: between operations nothing is put back.
+  if (depth_ == 0 || position >= op_file_size_) return dos::DosError::kOk;
+  const uint32_t end =
+      static_cast<uint32_t>(std::min<uint64_t>(uint64_t{position} + length, op_file_size_));
+  const std::pair<uint32_t, uint32_t> range{position, end};
+  if (std::find(saved_.begin(), saved_.end(), range) != saved_.end()) return dos::DosError::kOk;
+  Entry entry{position, std::vector<uint8_t>(end - position, 0)};
+  size_t got = 0;
+  dos::DosError e = dos::ReadAt(f.dos, position, entry.bytes.data(), entry.bytes.size(), &got);
+  if (dos::Failed(e)) return e;
+  saved_.push_back(range);
+  op_entries_.push_back(std::move(entry));
+  return dos::DosError::kOk;
+}
+
+void PreImages::PutBackBeforeExit(FileControl& f) {
+  if (!pre_name_.empty() || depth_ == 0) return;
+  Rollback(f);
+  op_entries_.clear();
 }
 
 void PreImages::End(FileControl& f) {

@@ -30,9 +30,10 @@
 // from its own pre-images, on disk and in memory, so that it never leaves the file half
 // changed; when even that fails, no further write is made and the next open restores.
 //
-// Files opened shared are not covered: other copies go on using the file, so the next
-// open is no moment to put anything back; their operations are as atomic as the lock
-// protocol makes them.
+// Files opened shared keep their pre-images in memory only: other copies go on using the
+// file, so the next open is no moment to put anything back. An operation of theirs one
+// of whose writes fails is put back at once, before its locks are released (on the fatal
+// path too, before the program ends), so that no copy sees it half done.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,7 @@ struct FileControl;
 // The pre-image state of one open file.
 class PreImages {
  public:
+  // An empty name keeps the pre-images in memory only (a file opened shared).
   explicit PreImages(std::string pre_name) : pre_name_(std::move(pre_name)) {}
   ~PreImages();
   PreImages(const PreImages&) = delete;
@@ -73,6 +75,9 @@ class PreImages {
   // Inside an operation (the fatal path ends the program from within one), or an
   // operation could not be put back: the file must not be changed further.
   bool Unfinished() const { return depth_ > 0 || broken_; }
+  // The fatal path, inside an operation of a file whose pre-images are in memory only:
+  // puts the operation back now, as nothing will after the program ends.
+  void PutBackBeforeExit(FileControl& f);
 
  private:
   std::string pre_name_;
@@ -99,6 +104,7 @@ class PreImages {
   bool broken_ = false;  // putting an operation back failed: no write may follow
 
   void Rollback(FileControl& f);
+  [[nodiscard]] dos::DosError SaveInMemory(FileControl& f, uint32_t position, size_t length);
 };
 
 // Whether the open file `file` is in the middle of an operation (see Unfinished).

@@ -44,15 +44,18 @@ constexpr uint16_t kSpecKeyLength = 2;
 void KeepBeforeImage(PositionBlock& block, std::span<const uint8_t> record);
 enum class Change : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2 };
 // Logs a change of an enlisted file before it is made; `record` is the new record of an
-// insert or update. A status other than 0 (the log could not be written) means the
-// change must not be made.
+// insert (an update or delete notes the current record as the file holds it). A status
+// other than 0 (the log could not be written) means the change must not be made. A
+// change that is bound to fail (no current record, an insert under a key 0 value that
+// is taken) is not noted: the log stays as if it had not been tried.
 [[nodiscard]] uint16_t LogChange(PositionBlock& block, Change change,
                                  std::span<const uint8_t> record);
 // The insert just logged failed: takes its log record back when the log made it new (an
 // insert refused as a duplicate must not delete the existing record on undo).
 void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record);
-// The delete just logged is done: a log record it combined with is removed or marked.
-[[nodiscard]] uint16_t DeleteDone(PositionBlock& block);
+// The delete just logged is done (`done`: a log record it combined with is removed or
+// marked) or failed (the combination is dropped).
+[[nodiscard]] uint16_t DeleteDone(PositionBlock& block, bool done);
 // Called by Close: forgets the block in the transaction.
 void ForgetBlock(PositionBlock& block);
 

@@ -25,6 +25,11 @@ std::span<const uint8_t> record_of(const PositionBlock& block, std::span<const u
   return padded;
 }
 
+// The change reached the file as a whole (its flush wrote everything back). When it did
+// not, the change may or may not last (a file with pre-images loses it at its next
+// open): either way it is answered as the failure it is, never as done.
+bool flushed(PositionBlock& block) { return pf::FlushFile(block.file); }
+
 // After an insert: the new record is the current one when the page file layer made it so.
 void note_inserted(PositionBlock& block, uint32_t position, std::span<const uint8_t> record) {
   if (pf::CurrentPosition(block.record_data) == position) {
@@ -49,30 +54,22 @@ int changed_fixed_key(const PositionBlock& block, std::span<const uint8_t> recor
   return -1;
 }
 
-// Update by Delete and Insert, for a changed length or a changed modifiable key. When
-// the insert fails the old record is inserted again, so that a refused update loses
-// nothing; the insert's status stands.
+// Update by Delete and Insert in one operation of the page file layer, for a changed
+// length or a changed modifiable key: a refused or failed update loses nothing. The new
+// record's note (its key 0 value may be another) is made first.
 uint16_t replace_record(PositionBlock& block, std::span<const uint8_t> record) {
-  const std::vector<uint8_t> old = block.current_image;
-  if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
-  block.current_image.clear();
   if (block.in_transaction) {
     if (const uint16_t logged = LogChange(block, Change::kInserted, record)) return logged;
   }
-  const uint32_t position = pf::InsertRecord(block.record_data, record);
+  const uint32_t position = pf::ReplaceRecord(block.record_data, record);
   if (position == 0) {
     const uint16_t status = StatusOfPart(block.record_data);
     if (block.in_transaction) ForgetInsertNote(block, record);
-    if (!old.empty()) {
-      const uint32_t restored = pf::InsertRecord(block.record_data, old);
-      if (restored != 0) note_inserted(block, restored, old);
-    }
-    pf::FlushFile(block.file);
-    return status;
+    return flushed(block) ? status : uint16_t{kStatusDiskFull};
   }
+  block.current_image.clear();
   note_inserted(block, position, record);
-  pf::FlushFile(block.file);
-  return kStatusSuccess;
+  return flushed(block) ? uint16_t{kStatusSuccess} : uint16_t{kStatusDiskFull};
 }
 
 }  // namespace
@@ -90,8 +87,7 @@ uint16_t InsertRecord(PositionBlock& block, std::span<const uint8_t> data) {
     return status;
   }
   note_inserted(block, position, record);
-  pf::FlushFile(block.file);
-  return kStatusSuccess;
+  return flushed(block) ? uint16_t{kStatusSuccess} : uint16_t{kStatusDiskFull};
 }
 
 uint16_t DeleteRecord(PositionBlock& block) {
@@ -100,11 +96,16 @@ uint16_t DeleteRecord(PositionBlock& block) {
       return logged;
     }
   }
-  if (!pf::DeleteRecord(block.record_data)) return StatusOfPart(block.record_data);
+  if (!pf::DeleteRecord(block.record_data)) {
+    const uint16_t status = StatusOfPart(block.record_data);
+    if (block.in_transaction) (void)DeleteDone(block, false);
+    return status;
+  }
   block.current_image.clear();
-  pf::FlushFile(block.file);
-  if (block.in_transaction) return DeleteDone(block);
-  return kStatusSuccess;
+  const bool whole = flushed(block);
+  const uint16_t noted = block.in_transaction ? DeleteDone(block, true) : uint16_t{kStatusSuccess};
+  if (!whole) return kStatusDiskFull;
+  return noted;
 }
 
 uint16_t UpdateRecord(PositionBlock& block, std::span<const uint8_t> data) {

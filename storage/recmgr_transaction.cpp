@@ -8,12 +8,17 @@
 // changes come:
 //   insert then delete -> no record; delete then insert -> update with the first image;
 //   update then delete -> delete with the first image; anything else keeps the first.
-// A combination with a delete is made once the delete is done: until then the earlier
-// record still undoes everything, so a crash in between leaves a log that is right.
-// An update that changes key 0 (done as delete and insert) logs the update under the old
-// key and then the insert under the new one, so that the undo removes the record under
-// its new key as well; when that insert fails its fresh log record is taken back.
-// Abort undoes the log in (file number, key 0) order (storage/transaction_undo.cpp),
+// The record an update or delete notes is the current record as the file holds it; a
+// change bound to fail (no current record, an insert under a key 0 value that is taken)
+// notes nothing, so a failed operation leaves the log as if it had not been tried.
+// A combination with a delete is made once the delete is done, and dropped when it
+// fails: until then the earlier record still undoes everything, so a crash in between
+// leaves a log that is right. A file whose key 0 allows duplicates notes key groups
+// instead (storage/transaction_log.h).
+// An update that changes key 0 (done as one delete-and-insert) logs the update under the
+// old key and then the insert under the new one, so that the undo removes the record
+// under its new key as well; when that insert fails its fresh log record is taken back.
+// Abort undoes the log (storage/transaction_undo.cpp),
 // then ends as End does: the files are released and the control file is deleted. A
 // crash leaves the control file; the next Begin answers 37 and the data-access layer
 // runs the recovery (storage/transaction_recovery.h).
@@ -70,17 +75,30 @@ bool allocate_before_image(PositionBlock& block) {
   return true;
 }
 
-uint16_t fail_begin(std::unique_ptr<TransactionControl> t, uint16_t status) {
-  release_files(*t);
-  (void)txn::CloseControlFile(*t, txn::ControlFileEnd::kDelete);
+uint16_t fail_begin(std::unique_ptr<TransactionControl>& current, uint16_t status) {
+  release_files(*current);
+  (void)txn::CloseControlFile(*current, txn::ControlFileEnd::kDelete);
+  current.reset();
   return status;
 }
 
 std::array<uint8_t, txn::kLogKeyValueSize> key0_of(const PositionBlock& block,
                                                   std::span<const uint8_t> record) {
   std::array<uint8_t, kKeyBufferSize> key{};
-  if (block.highest_key >= 0)
+  if (block.highest_key >= 0) {
     block.extract[0](record.data(), static_cast<uint16_t>(record.size()), key.data());
+    // One value, one note: bytes the key's compare does not look at (those after the end
+    // of a zero-terminated string) are made zero, so that keys the index takes as equal
+    // get the same note.
+    const uint16_t length = block.key_length[0];
+    std::array<uint8_t, kKeyBufferSize> trial = key;
+    for (int i = length - 1; i >= 0; --i) {
+      if (key[i] == 0) continue;
+      trial[i] = 0;
+      if (block.compare[0](trial.data(), key.data(), length) == pf::kKeyEqual) key[i] = 0;
+      else trial[i] = key[i];
+    }
+  }
   std::array<uint8_t, txn::kLogKeyValueSize> value{};
   std::memcpy(value.data(), key.data(),
               std::min<size_t>(block.key_length[0], txn::kLogKeyValueSize));
@@ -90,14 +108,19 @@ std::array<uint8_t, txn::kLogKeyValueSize> key0_of(const PositionBlock& block,
 // Commits every enlisted file (to the disk when the profile asks for it). A failed
 // commit is an I/O error of the page file layer: shown, and the program ends with the
 // control file in place, so that the next copy rolls the transaction back.
-void commit_files(TransactionControl& t) {
+// A commit short of space answers false: the transaction is not over then.
+bool commit_files(TransactionControl& t) {
+  bool whole = true;
   for (PositionBlock* block : t.blocks)
-    if (block != nullptr && block->file != pf::kNoFile) pf::FlushFile(block->file);
+    if (block != nullptr && block->file != pf::kNoFile && !pf::FlushFile(block->file)) whole = false;
+  return whole;
 }
 
 uint16_t finish(std::unique_ptr<TransactionControl>& current) {
   TransactionControl& t = *current;
-  commit_files(t);
+  // Every file must be committed before the control file goes; else the transaction
+  // stays open (End may be tried again, or Abort undoes it).
+  if (!commit_files(t)) return kStatusDiskFull;
   release_files(t);
   if (!txn::CloseControlFile(t, txn::ControlFileEnd::kDelete)) {
     // The transaction is not over while its control file is there: the next copy would
@@ -120,6 +143,10 @@ uint16_t BeginTransaction() {
   t->path = txn::ControlFilePath();
   if (dos::FileExists(t->path)) return kStatusTransactionFileExists;
   if (!txn::CreateControlFile(*t)) return kStatusCreateFailed;
+  // The transaction is the current one from here, so that the fatal path's cleanup (an
+  // Abort) releases what Begin enlisted and deletes the control file it was building.
+  current = std::move(t);
+  TransactionControl& c = *current;
 
   OpenFileTable& table = OpenFiles();
   for (int n = 1; n <= OpenFileTable::kSlots; ++n) {
@@ -127,18 +154,17 @@ uint16_t BeginTransaction() {
     if (slot.file == 0 || slot.block == nullptr) continue;
     if (slot.sharing != SlotSharing::kNotShared || slot.access == pf::Access::kReadOnly) continue;
     PositionBlock& block = *slot.block;
-    if (t->enlisted == txn::kMaxEnlisted) return fail_begin(std::move(t), kStatusTransactionNoMemory);
-    if (!allocate_before_image(block)) return fail_begin(std::move(t), kStatusBeforeImageNoMemory);
-    const auto number = static_cast<uint16_t>(++t->enlisted);
+    if (c.enlisted == txn::kMaxEnlisted) return fail_begin(current, kStatusTransactionNoMemory);
+    if (!allocate_before_image(block)) return fail_begin(current, kStatusBeforeImageNoMemory);
+    const auto number = static_cast<uint16_t>(++c.enlisted);
     block.in_transaction = 1;
     block.transaction_file_number = number;
-    t->blocks[number] = &block;
-    if (!txn::AddFileRecord(*t, FileName(block), number))
-      return fail_begin(std::move(t), kStatusTransactionNoMemory);
+    c.blocks[number] = &block;
+    if (!txn::AddFileRecord(c, FileName(block), number))
+      return fail_begin(current, kStatusTransactionNoMemory);
   }
-  txn::CloseFileParts(*t);
-  if (!txn::PublishControlFile(*t)) return fail_begin(std::move(t), kStatusCreateFailed);
-  current = std::move(t);
+  if (!txn::CloseFileParts(c)) return fail_begin(current, kStatusTransactionNoMemory);
+  if (!txn::PublishControlFile(c)) return fail_begin(current, kStatusCreateFailed);
   return kStatusSuccess;
 }
 
@@ -182,29 +208,89 @@ void KeepBeforeImage(PositionBlock& block, std::span<const uint8_t> record) {
   block.before_image_length = static_cast<uint16_t>(n - 1);
 }
 
+namespace {
+
+uint16_t status_of(pf::FileError e) {
+  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
+  return status == kStatusSuccess ? uint16_t{kStatusFileLayerFailure} : status;
+}
+
+// The full key 0 of a record, as its index compares it.
+std::array<uint8_t, kKeyBufferSize> full_key0(const PositionBlock& block,
+                                              std::span<const uint8_t> record) {
+  std::array<uint8_t, kKeyBufferSize> key{};
+  block.extract[0](record.data(), static_cast<uint16_t>(record.size()), key.data());
+  return key;
+}
+
+// A file whose key 0 allows duplicates: the first change of a key 0 value notes every
+// record with that value as a key group (storage/transaction_log.h).
+uint16_t log_key_group(PositionBlock& block, TransactionControl& t,
+                       std::span<const uint8_t> record) {
+  const std::array<uint8_t, txn::kLogKeyValueSize> key = key0_of(block, record);
+  pf::FileError e = pf::FileError::kNone;
+  if (txn::HasLogEntry(t, block.transaction_file_number, key, &e)) return kStatusSuccess;
+  if (e != pf::FileError::kNone) return status_of(e);
+  const std::array<uint8_t, kKeyBufferSize> full = full_key0(block, record);
+  std::vector<std::vector<uint8_t>> group;
+  if (!pf::ReadKeyGroup(block.key_index[0],
+                        std::span<const uint8_t>(full.data(), block.key_length[0]), &group))
+    return status_of(pf::ErrorOfPart(block.key_index[0]));
+  txn::LogEntry entry;
+  entry.file_number = block.transaction_file_number;
+  entry.kind = txn::LogKind::kGroup;
+  entry.key = key;
+  if (!txn::EncodeGroup(group, &entry.image)) return kStatusFileLayerFailure;
+  bool added = false;
+  e = txn::AddLogEntry(t, entry, &added);
+  t.last_insert_fresh = false;  // a key group is never taken back
+  return e == pf::FileError::kNone ? uint16_t{kStatusSuccess} : status_of(e);
+}
+
+}  // namespace
+
 uint16_t LogChange(PositionBlock& block, Change change, std::span<const uint8_t> record) {
   auto& current = CurrentTransaction();
   if (!current || block.transaction_file_number == 0) return kStatusSuccess;
-  // The record being changed: the current record as last read; the before-image buffer
-  // holds the same bytes (the copy of the last keyed get).
-  std::span<const uint8_t> before = block.current_image;
-  if (before.empty() && !block.before_image.empty())
-    before = std::span<const uint8_t>(block.before_image.data(),
-                                      size_t{block.before_image_length} + 1);
+  TransactionControl& t = *current;
+  t.last_insert_fresh = false;
+  // One note per key 0 value: a longer key 0 would let two values share a note.
+  if (block.highest_key < 0 || block.key_length[0] > txn::kLogKeyValueSize)
+    return kStatusFileLayerFailure;
+  // The record an update or delete changes is the current record as the file holds it
+  // (never a copy of an earlier read: a failed get leaves no record to change). Without
+  // one nothing is noted and the change fails on its own.
+  std::vector<uint8_t> changed;
+  if (change != Change::kInserted) {
+    if (!pf::ReadCurrentRecord(block.record_data, &changed)) {
+      const pf::FileError e = pf::ErrorOfPart(block.record_data);
+      return e == pf::FileError::kNone ? uint16_t{kStatusSuccess} : status_of(e);
+    }
+  }
+  const std::span<const uint8_t> image =
+      change == Change::kInserted ? record : std::span<const uint8_t>(changed);
+  if (image.size() > txn::kMaxImage) return kStatusFileLayerFailure;
+  if (block.duplicates[0]) return log_key_group(block, t, image);
+  if (change == Change::kInserted) {
+    // An insert whose key 0 is taken fails as a duplicate: a note would have the undo
+    // delete the record that holds the key.
+    const std::array<uint8_t, kKeyBufferSize> full = full_key0(block, image);
+    std::vector<std::vector<uint8_t>> holders;
+    if (!pf::ReadKeyGroup(block.key_index[0],
+                          std::span<const uint8_t>(full.data(), block.key_length[0]), &holders))
+      return status_of(pf::ErrorOfPart(block.key_index[0]));
+    if (!holders.empty()) return kStatusSuccess;
+  }
   txn::LogEntry entry;
   entry.file_number = block.transaction_file_number;
   entry.kind = static_cast<txn::LogKind>(change);
-  const std::span<const uint8_t> image = change == Change::kInserted ? record : before;
-  if (image.size() > txn::kMaxImage) return kStatusFileLayerFailure;
   entry.key = key0_of(block, image);
   entry.image.assign(image.begin(), image.end());
   bool added = false;
-  pf::FileError e = txn::AddLogEntry(*current, entry, &added);
-  if (e == pf::FileError::kNone && change == Change::kInserted) current->last_insert_fresh = added;
-  if (e == pf::FileError::kNone) return kStatusSuccess;
-  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
-  if (status == kStatusSuccess) return kStatusFileLayerFailure;
-  return status;
+  const pf::FileError e = txn::AddLogEntry(t, entry, &added);
+  if (e != pf::FileError::kNone) return status_of(e);
+  if (change == Change::kInserted) t.last_insert_fresh = added;
+  return kStatusSuccess;
 }
 
 void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record) {
@@ -214,14 +300,11 @@ void ForgetInsertNote(PositionBlock& block, std::span<const uint8_t> record) {
   (void)txn::RemoveLogEntry(*current, block.transaction_file_number, key0_of(block, record));
 }
 
-uint16_t DeleteDone(PositionBlock& block) {
+uint16_t DeleteDone(PositionBlock& block, bool done) {
   auto& current = CurrentTransaction();
   if (!current || block.transaction_file_number == 0) return kStatusSuccess;
-  const pf::FileError e = txn::FinishDeleteNote(*current);
-  if (e == pf::FileError::kNone) return kStatusSuccess;
-  const uint16_t status = TranslateFileLayerError(static_cast<int>(e)).status;
-  if (status == kStatusSuccess) return kStatusFileLayerFailure;
-  return status;
+  const pf::FileError e = txn::FinishDeleteNote(*current, done);
+  return e == pf::FileError::kNone ? uint16_t{kStatusSuccess} : status_of(e);
 }
 
 void ForgetBlock(PositionBlock& block) {

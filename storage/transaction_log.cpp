@@ -68,14 +68,14 @@ std::vector<uint8_t> Encode(const LogEntry& e) {
   std::memcpy(r.data() + 2, e.key.data(), kLogKeyValueSize);
   r[kLogKindOffset] = static_cast<uint8_t>(e.kind);
   PutLe16(r.data() + kLogLengthOffset, static_cast<uint16_t>(e.image.size()));
-  std::memcpy(r.data() + kLogImageOffset, e.image.data(), e.image.size());
+  if (!e.image.empty()) std::memcpy(r.data() + kLogImageOffset, e.image.data(), e.image.size());
   return r;
 }
 
 bool Decode(std::span<const uint8_t> r, LogEntry* e) {
   if (r.size() < kLogImageOffset) return false;
   const uint16_t length = GetLe16(r.data() + kLogLengthOffset);
-  if (r[kLogKindOffset] > 2 || length > kMaxImage || kLogImageOffset + length > r.size())
+  if (r[kLogKindOffset] > static_cast<uint8_t>(LogKind::kGroup) || length > kMaxImage || kLogImageOffset + length > r.size())
     return false;
   e->file_number = GetLe16(r.data());
   std::memcpy(e->key.data(), r.data() + 2, kLogKeyValueSize);
@@ -85,8 +85,10 @@ bool Decode(std::span<const uint8_t> r, LogEntry* e) {
 }
 
 // The log reaches the host (and, when commits must reach the disk, the disk) before the
-// change it guards is made.
-void FlushLog(TransactionControl& t) { pf::FlushFile(t.file); }
+// change it guards is made; when it cannot (no space), the change must not be made.
+[[nodiscard]] pf::FileError FlushLog(TransactionControl& t) {
+  return pf::FlushFile(t.file) ? pf::FileError::kNone : pf::FileError::kDiskFull;
+}
 
 }  // namespace
 
@@ -126,7 +128,7 @@ bool CreateControlFile(TransactionControl& t) {
 }
 
 bool PublishControlFile(TransactionControl& t) {
-  pf::FlushFile(t.file);
+  if (!pf::FlushFile(t.file)) return false;
   if (dos::Failed(dos::Rename(BuildingName(t.path), t.path))) return false;
   t.building = false;
   if (GetCommitDurability() == CommitDurability::kOnDisk) {
@@ -153,10 +155,12 @@ bool OpenFileParts(TransactionControl& t) {
   return t.parts[kFilePart] != pf::kNilIHandle;
 }
 
-void CloseFileParts(TransactionControl& t) {
-  if (t.parts[kFilePart] == pf::kNilIHandle) return;
+bool CloseFileParts(TransactionControl& t) {
+  if (t.parts[kFilePart] == pf::kNilIHandle) return true;
+  const bool written = pf::FlushFile(t.file);
   pf::ClosePart(t.parts[kFilePart]);
   t.parts[kFilePart] = t.parts[kPathIndexPart] = t.parts[kNumberIndexPart] = pf::kNilIHandle;
+  return written;
 }
 
 bool AddFileRecord(TransactionControl& t, std::string_view path, uint16_t number) {
@@ -181,14 +185,54 @@ bool ReadFileRecords(TransactionControl& t, std::vector<FileRecord>* out) {
   return pf::ErrorOfPart(t.parts[kNumberIndexPart]) == pf::FileError::kNone;
 }
 
+bool EncodeGroup(const std::vector<std::vector<uint8_t>>& records, std::vector<uint8_t>* image) {
+  image->clear();
+  for (const std::vector<uint8_t>& r : records) {
+    if (image->size() + 2 + r.size() > kMaxImage) return false;
+    const size_t at = image->size();
+    image->resize(at + 2 + r.size());
+    PutLe16(image->data() + at, static_cast<uint16_t>(r.size()));
+    if (!r.empty()) std::memcpy(image->data() + at + 2, r.data(), r.size());
+  }
+  return true;
+}
+
+bool DecodeGroup(std::span<const uint8_t> image, std::vector<std::vector<uint8_t>>* records) {
+  records->clear();
+  size_t at = 0;
+  while (at < image.size()) {
+    if (image.size() - at < 2) return false;
+    const uint16_t length = GetLe16(image.data() + at);
+    at += 2;
+    if (image.size() - at < length) return false;
+    records->emplace_back(image.begin() + at, image.begin() + at + length);
+    at += length;
+  }
+  return true;
+}
+
+bool HasLogEntry(TransactionControl& t, uint16_t file_number,
+                 const std::array<uint8_t, kLogKeyValueSize>& key, pf::FileError* error) {
+  uint8_t search[kLogKeySize];
+  PutLe16(search, file_number);
+  std::memcpy(search + 2, key.data(), kLogKeyValueSize);
+  std::vector<uint8_t> existing(kLogBufferSize, 0);
+  uint16_t length = 0;
+  const bool found = pf::GetByKey(t.parts[kLogIndexPart], search, pf::GetMode::kEqual,
+                                  pf::LockFlag::kNoLock, existing, &length);
+  *error = found ? pf::FileError::kNone : pf::ErrorOfPart(t.parts[kLogIndexPart]);
+  return found;
+}
+
 pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* added) {
   *added = false;
+  // Whatever an earlier delete asked for was carried out or dropped when it ended.
+  t.after_delete = TransactionControl::AfterDelete::kNothing;
   const std::vector<uint8_t> record = Encode(entry);
   const pf::IHandle log = t.parts[kLogPart];
   if (pf::InsertRecord(log, record) != 0) {
-    FlushLog(t);
     *added = true;
-    return pf::FileError::kNone;
+    return FlushLog(t);
   }
   const pf::FileError e = pf::ErrorOfPart(log);
   if (e != pf::FileError::kDuplicateKey) return e;
@@ -202,14 +246,15 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   }
   existing.resize(std::min<size_t>(length, existing.size()));
   const auto kind = static_cast<LogKind>(existing[kLogKindOffset]);
-  t.after_delete = TransactionControl::AfterDelete::kNothing;
+  // A key group stays as it was made, and no other note combines with one.
+  if (kind == LogKind::kGroup || entry.kind == LogKind::kGroup) return pf::FileError::kNone;
   if (kind == LogKind::kDeleted && entry.kind == LogKind::kInserted) {
     // Safe before the insert: an update whose record is missing is undone by inserting
     // its image. It must reach the disk first: a log that still said "deleted" would put
     // the old record back next to the new one.
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kUpdated);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
-    FlushLog(t);
+    if (const pf::FileError e = FlushLog(t); e != pf::FileError::kNone) return e;
   } else if (entry.kind == LogKind::kDeleted &&
              (kind == LogKind::kInserted || kind == LogKind::kUpdated)) {
     // Until the delete is done the earlier record still undoes everything.
@@ -220,10 +265,10 @@ pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* ad
   return pf::FileError::kNone;
 }
 
-pf::FileError FinishDeleteNote(TransactionControl& t) {
+pf::FileError FinishDeleteNote(TransactionControl& t, bool done) {
   const TransactionControl::AfterDelete what = t.after_delete;
   t.after_delete = TransactionControl::AfterDelete::kNothing;
-  if (what == TransactionControl::AfterDelete::kNothing) return pf::FileError::kNone;
+  if (what == TransactionControl::AfterDelete::kNothing || !done) return pf::FileError::kNone;
   std::vector<uint8_t> existing(kLogBufferSize, 0);
   uint16_t length = 0;
   if (!pf::GetByKey(t.parts[kLogIndexPart], t.after_delete_key, pf::GetMode::kEqual,
@@ -239,8 +284,7 @@ pf::FileError FinishDeleteNote(TransactionControl& t) {
     existing[kLogKindOffset] = static_cast<uint8_t>(LogKind::kDeleted);
     if (!pf::UpdateRecord(log, existing)) return pf::ErrorOfPart(log);
   }
-  FlushLog(t);
-  return pf::FileError::kNone;
+  return FlushLog(t);
 }
 
 bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
@@ -254,8 +298,7 @@ bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
                     existing, &length))
     return false;
   if (!pf::DeleteRecord(t.parts[kLogPart])) return false;
-  FlushLog(t);
-  return true;
+  return FlushLog(t) == pf::FileError::kNone;
 }
 
 bool ForEachLogEntry(TransactionControl& t, const std::function<bool(const LogEntry&)>& undo) {

@@ -20,12 +20,19 @@
 // |--------|--------|------------------------------------------------------------------|
 // | 0      | 2      | file number of the enlisted file                                 |
 // | 2      | 31     | the record's key 0 as that file's key 0 extract builds it        |
-// | 33     | 1      | kind: 0 inserted, 1 deleted, 2 updated                           |
+// | 33     | 1      | kind: 0 inserted, 1 deleted, 2 updated, 3 key group              |
 // | 34     | 2      | length of the image                                              |
-// | 36     | length | inserted record (kind 0) or before-image (kinds 1, 2); <= 5000   |
+// | 36     | length | inserted record (kind 0), before-image (kinds 1, 2) or the key   |
+// |        |        | group (kind 3); <= 5000                                          |
 //
 // No part of the log index allows duplicates, so the log holds at most one record per
 // (file, key 0); a second change of the same key is combined with the first.
+//
+// A file whose key 0 allows duplicates has several records under one key 0 value, which
+// one note per value cannot tell apart by kind. Its notes are key groups instead: made
+// at the first change of a key 0 value, they hold every record that had the value then
+// (each as a 2-byte length and the record), and later changes of the value leave them
+// as they are. Undo puts the group back as a whole.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -64,7 +71,14 @@ constexpr size_t kLogBufferSize = kLogImageOffset + kMaxImage;  // 5036
 static_assert(kLogBufferSize == 5036);
 constexpr size_t kMaxEnlisted = 32;
 
-enum class LogKind : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2 };
+enum class LogKind : uint8_t { kInserted = 0, kDeleted = 1, kUpdated = 2, kGroup = 3 };
+
+// The image of a key group note; false when the records do not fit kMaxImage.
+[[nodiscard]] bool EncodeGroup(const std::vector<std::vector<uint8_t>>& records,
+                               std::vector<uint8_t>* image);
+// The records of a key group image; false when it is malformed.
+[[nodiscard]] bool DecodeGroup(std::span<const uint8_t> image,
+                               std::vector<std::vector<uint8_t>>* records);
 
 struct LogEntry {
   uint16_t file_number = 0;
@@ -106,9 +120,10 @@ std::string ControlFilePath();
 enum class OpenControl : uint8_t { kOpened, kInUse, kDamaged };
 // Opens an existing control file exclusive with its parts 1..5.
 [[nodiscard]] OpenControl OpenControlFile(TransactionControl& t);
-// Opens or closes part 1 with its two indexes (closed while the transaction runs).
+// Opens or closes part 1 with its two indexes (closed while the transaction runs). Close
+// writes them back first: false when that failed (the file list is not on the disk).
 [[nodiscard]] bool OpenFileParts(TransactionControl& t);
-void CloseFileParts(TransactionControl& t);
+[[nodiscard]] bool CloseFileParts(TransactionControl& t);
 // Enters an enlisted file in part 1.
 [[nodiscard]] bool AddFileRecord(TransactionControl& t, std::string_view path, uint16_t number);
 // The enlisted files in file number order; false when part 1 cannot be read.
@@ -123,8 +138,14 @@ struct FileRecord {
 // kept it from the log (kNone on success).
 // *added says whether a new log record was made (not combined with an earlier one).
 [[nodiscard]] pf::FileError AddLogEntry(TransactionControl& t, const LogEntry& entry, bool* added);
-// The delete logged last is done: carries out what its combination asked for.
-[[nodiscard]] pf::FileError FinishDeleteNote(TransactionControl& t);
+// Whether the log holds a note for (file, key); false also when it cannot be read (*error
+// says so).
+[[nodiscard]] bool HasLogEntry(TransactionControl& t, uint16_t file_number,
+                               const std::array<uint8_t, kLogKeyValueSize>& key,
+                               pf::FileError* error);
+// The delete logged last is done (`done`) or failed: carries out what its combination
+// asked for, or drops it (the earlier note still describes the record).
+[[nodiscard]] pf::FileError FinishDeleteNote(TransactionControl& t, bool done);
 // Takes back the log record of (file, key): for an insert that was logged and then failed.
 [[nodiscard]] bool RemoveLogEntry(TransactionControl& t, uint16_t file_number,
                                   const std::array<uint8_t, kLogKeyValueSize>& key);

@@ -39,7 +39,7 @@ class Recovery {
     }
     std::vector<txn::FileRecord> files;
     if (!txn::ReadFileRecords(t, &files)) return give_up(Msg(21301));
-    txn::CloseFileParts(t);
+    (void)txn::CloseFileParts(t);  // only read: nothing to write back
     for (const txn::FileRecord& file : files) {
       if (!open_file(file)) return false;
     }

@@ -12,85 +12,91 @@ namespace {
 
 constexpr size_t kRecordBufferSize = 0x10000;
 
+using Records = std::vector<std::vector<uint8_t>>;
+
+// What a note says the file held under its key 0 value at Begin Transaction; false when
+// the note cannot be read as one.
+bool held_at_begin(const LogEntry& e, Records* records) {
+  records->clear();
+  switch (e.kind) {
+    case LogKind::kInserted: return true;
+    case LogKind::kDeleted:
+    case LogKind::kUpdated:
+      records->push_back(e.image);  // a variable-length record may be empty
+      return true;
+    case LogKind::kGroup: return DecodeGroup(e.image, records);
+  }
+  return false;
+}
+
 class FileUndo {
  public:
-  explicit FileUndo(PositionBlock& block) : block_(block), buffer_(kRecordBufferSize, 0) {}
+  FileUndo(PositionBlock& block, const LogEntry& e)
+      : block_(block), entry_(e), buffer_(kRecordBufferSize, 0) {}
 
-  uint16_t undo(const LogEntry& e) {
-    switch (e.kind) {
-      case LogKind::kInserted: return undo_insert(e);
-      case LogKind::kDeleted: return put_back(e, Replace::kNo);
-      case LogKind::kUpdated: return put_back(e, Replace::kYes);
+  // Pass 1: no record keeps the noted value.
+  uint16_t remove() {
+    if (!key_fits()) return kStatusFileLayerFailure;
+    const pf::IHandle index = block_.key_index[0];
+    uint16_t length = 0;
+    while (pf::GetByKey(index, search(), pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer_,
+                        &length)) {
+      if (!pf::DeleteRecord(block_.record_data)) return failure(block_.record_data);
     }
-    return kStatusFileLayerFailure;
+    if (pf::ErrorOfPart(index) != pf::FileError::kNone) return failure(index);
+    return kStatusSuccess;
+  }
+
+  // Pass 2: the records the value had go back.
+  uint16_t restore() {
+    Records records;
+    if (!held_at_begin(entry_, &records)) return kStatusFileLayerFailure;
+    for (const std::vector<uint8_t>& r : records) {
+      if (!has_noted_key(r)) return kStatusFileLayerFailure;
+      if (pf::InsertRecord(block_.record_data, r) == 0) return failure(block_.record_data);
+    }
+    return kStatusSuccess;
+  }
+
+  // Pass 3: the value holds what the note says, no more and no less.
+  uint16_t verify() {
+    Records expected;
+    if (!held_at_begin(entry_, &expected)) return kStatusFileLayerFailure;
+    Records now;
+    if (!pf::ReadKeyGroup(block_.key_index[0], search(), &now)) return failure(block_.key_index[0]);
+    std::sort(expected.begin(), expected.end());
+    std::sort(now.begin(), now.end());
+    return now == expected ? uint16_t{kStatusSuccess} : uint16_t{kStatusFileLayerFailure};
   }
 
  private:
-  enum class Replace : bool { kNo, kYes };
-  enum class Found : uint8_t { kNone, kOther, kEqual, kError };
-
-  // Positions on the first record whose key 0 equals that of `image`, and on to one
-  // that equals `image` itself when there is one.
-  Found find(const std::vector<uint8_t>& image, bool want_equal) {
-    std::vector<uint8_t> key(kKeyBufferSize, 0);
-    block_.extract[0](image.data(), static_cast<uint16_t>(image.size()), key.data());
-    const std::span<const uint8_t> search(key.data(), block_.key_length[0]);
-    uint16_t length = 0;
-    const pf::IHandle index = block_.key_index[0];
-    if (!pf::GetByKey(index, search, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer_, &length))
-      return pf::ErrorOfPart(index) == pf::FileError::kNone ? Found::kNone : Found::kError;
-    if (!want_equal) return Found::kOther;
-    while (true) {
-      if (length == image.size() && std::equal(image.begin(), image.end(), buffer_.begin()))
-        return Found::kEqual;
-      if (!block_.duplicates[0]) break;
-      // Duplicates of key 0: look at the other records with the same key.
-      if (!pf::GetNext(index, pf::LockFlag::kNoLock, buffer_, &length)) break;
-      std::vector<uint8_t> read(kKeyBufferSize, 0);
-      block_.extract[0](buffer_.data(), length, read.data());
-      if (block_.compare[0](read.data(), key.data(), block_.key_length[0]) != pf::kKeyEqual) break;
-    }
-    // Back to the first of the equals, the one to replace.
-    if (!pf::GetByKey(index, search, pf::GetMode::kEqual, pf::LockFlag::kNoLock, buffer_, &length))
-      return Found::kError;
-    return Found::kOther;
+  bool key_fits() const {
+    return block_.highest_key >= 0 && block_.key_length[0] <= kLogKeyValueSize;
   }
-
-  uint16_t failure() const {
-    const uint16_t s =
-        TranslateFileLayerError(static_cast<int>(pf::ErrorOfPart(block_.record_data))).status;
-    if (s == kStatusSuccess) return kStatusFileLayerFailure;
-    return s;
+  std::span<const uint8_t> search() const {
+    return std::span<const uint8_t>(entry_.key.data(), std::min<size_t>(block_.key_length[0],
+                                                                        kLogKeyValueSize));
   }
-
-  uint16_t undo_insert(const LogEntry& e) {
-    switch (find(e.image, false)) {
-      case Found::kNone: return kStatusSuccess;
-      case Found::kError: return failure();
-      default: break;
-    }
-    if (!pf::DeleteRecord(block_.record_data)) return failure();
-    return kStatusSuccess;
+  // An image under another value would be put where no note looks for it.
+  bool has_noted_key(const std::vector<uint8_t>& record) const {
+    std::vector<uint8_t> key(kKeyBufferSize, 0), noted(kKeyBufferSize, 0);
+    block_.extract[0](record.data(), static_cast<uint16_t>(record.size()), key.data());
+    std::memcpy(noted.data(), entry_.key.data(), search().size());
+    return block_.compare[0](key.data(), noted.data(), block_.key_length[0]) == pf::kKeyEqual;
   }
-
-  uint16_t put_back(const LogEntry& e, Replace replace) {
-    const Found found = find(e.image, true);
-    if (found == Found::kEqual) return kStatusSuccess;
-    if (found == Found::kError) return failure();
-    if (found == Found::kOther && replace == Replace::kYes &&
-        !pf::DeleteRecord(block_.record_data))
-      return failure();
-    if (pf::InsertRecord(block_.record_data, e.image) == 0) return failure();
-    return kStatusSuccess;
+  static uint16_t failure(pf::IHandle part) {
+    const uint16_t s = TranslateFileLayerError(static_cast<int>(pf::ErrorOfPart(part))).status;
+    return s == kStatusSuccess ? uint16_t{kStatusFileLayerFailure} : s;
   }
 
   PositionBlock& block_;
+  const LogEntry& entry_;
   std::vector<uint8_t> buffer_;
 };
 
-}  // namespace
+using Pass = uint16_t (FileUndo::*)();
 
-uint16_t UndoLog(TransactionControl& t) {
+uint16_t run_pass(TransactionControl& t, Pass pass) {
   uint16_t status = kStatusSuccess;
   const bool read = ForEachLogEntry(t, [&](const LogEntry& e) {
     PositionBlock* block = e.file_number <= kMaxEnlisted ? t.blocks[e.file_number] : nullptr;
@@ -98,15 +104,27 @@ uint16_t UndoLog(TransactionControl& t) {
       status = kStatusFileNotOpen;
       return false;
     }
-    status = FileUndo(*block).undo(e);
+    FileUndo undo(*block, e);
+    status = (undo.*pass)();
     return status == kStatusSuccess;
   });
   if (status == kStatusSuccess && !read) status = kStatusFileLayerFailure;
+  return status;
+}
+
+}  // namespace
+
+uint16_t UndoLog(TransactionControl& t) {
+  uint16_t status = kStatusSuccess;
+  for (Pass pass : {&FileUndo::remove, &FileUndo::restore, &FileUndo::verify}) {
+    status = run_pass(t, pass);
+    if (status != kStatusSuccess) break;
+  }
   for (PositionBlock* block : t.blocks) {
     if (block == nullptr || block->file == pf::kNoFile) continue;
     pf::ResetPosition(block->record_data);
     block->current_image.clear();
-    pf::FlushFile(block->file);
+    if (!pf::FlushFile(block->file) && status == kStatusSuccess) status = kStatusDiskFull;
   }
   return status;
 }

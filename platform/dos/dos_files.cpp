@@ -236,10 +236,17 @@ DosError Write(DosHandle handle, const void* buffer, size_t count, size_t* writt
   OpenFile* f = Find(handle);
   if (f == nullptr) return DosError::kInvalidHandle;
   if (!f->can_write || !f->host_writable) return DosError::kAccessDenied;
-  if (int fail = CountMutatingCall()) return FromErrno(fail);
+  auto* p = static_cast<const char*>(buffer);
+  bool short_write = false;
+  if (int fail = CountMutatingCall(&short_write)) {
+    if (short_write) {
+      const ssize_t n = ::write(f->fd, p, count / 2);
+      if (n > 0) *written = static_cast<size_t>(n);
+    }
+    return FromErrno(fail);
+  }
   if (const off_t at = lseek(f->fd, 0, SEEK_CUR); at >= 0)
     KeepBytesBeforeWrite(f->fd, static_cast<uint64_t>(at), count);
-  auto* p = static_cast<const char*>(buffer);
   while (*written < count) {
     ssize_t n = ::write(f->fd, p + *written, count - *written);
     if (n < 0) {
@@ -286,9 +293,13 @@ DosError WriteAt(DosHandle handle, uint32_t position, const void* buffer, size_t
   OpenFile* f = Find(handle);
   if (f == nullptr) return DosError::kInvalidHandle;
   if (!f->can_write || !f->host_writable) return DosError::kAccessDenied;
-  if (int fail = CountMutatingCall()) return FromErrno(fail);
-  KeepBytesBeforeWrite(f->fd, position, count);
   auto* p = static_cast<const char*>(buffer);
+  bool short_write = false;
+  if (int fail = CountMutatingCall(&short_write)) {
+    if (short_write) (void)!pwrite(f->fd, p, count / 2, static_cast<off_t>(position));
+    return FromErrno(fail);
+  }
+  KeepBytesBeforeWrite(f->fd, position, count);
   size_t done = 0;
   while (done < count) {
     ssize_t n = pwrite(f->fd, p + done, count - done,

@@ -121,11 +121,15 @@ bool LoadFaultPlanFromEnvironment() {
     plan.at_call = std::strtoull(cut, nullptr, 10);
   } else if (const char* fail = std::getenv("ZAN_FAULT_FAIL_AT")) {
     const char* forever = std::getenv("ZAN_FAULT_FOREVER");
+    const char* short_write = std::getenv("ZAN_FAULT_SHORT_WRITE");
     plan.kind = forever && std::strcmp(forever, "1") == 0 ? FaultKind::kFailForever
                                                           : FaultKind::kFailOnce;
+    if (short_write && std::strcmp(short_write, "1") == 0) plan.kind = FaultKind::kShortWrite;
     plan.at_call = std::strtoull(fail, nullptr, 10);
     const char* name = std::getenv("ZAN_FAULT_ERRNO");
-    plan.host_error = name && std::strcmp(name, "ENOSPC") == 0 ? ENOSPC : EIO;
+    plan.host_error = (name && std::strcmp(name, "ENOSPC") == 0) || plan.kind == FaultKind::kShortWrite
+                          ? ENOSPC
+                          : EIO;
   } else {
     return false;
   }
@@ -135,8 +139,9 @@ bool LoadFaultPlanFromEnvironment() {
 
 uint64_t MutatingCallCount() { return g_count; }
 
-int CountMutatingCall() {
+int CountMutatingCall(bool* short_write) {
   ++g_count;
+  if (short_write) *short_write = false;
   if (g_plan.kind == FaultKind::kNone || g_plan.at_call == 0) return 0;
   switch (g_plan.kind) {
     case FaultKind::kPowerCut:
@@ -156,6 +161,10 @@ int CountMutatingCall() {
       return 0;
     case FaultKind::kFailForever:
       return g_count >= g_plan.at_call ? g_plan.host_error : 0;
+    case FaultKind::kShortWrite:
+      if (g_count != g_plan.at_call) return 0;
+      if (short_write) *short_write = true;
+      return ENOSPC;
     case FaultKind::kNone:
       break;
   }

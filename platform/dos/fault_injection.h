@@ -12,16 +12,19 @@
 //     replaces, and a syncing commit of a file forgets that file's kept bytes; the cut
 //     puts them back, latest first. Directory changes (create, delete, rename) count as
 //     durable at once: the cut drops data, never a name.
+//   - make call N a short write: a write reaches the file with only the first half of
+//     its bytes and then fails as the disk being full (ENOSPC); any other call N simply
+//     fails with ENOSPC.
 // Child processes take a plan from the environment: ZAN_FAULT_STOP_AT=N,
 // ZAN_FAULT_POWER_CUT_AT=N, ZAN_FAULT_FAIL_AT=N, ZAN_FAULT_ERRNO=EIO|ENOSPC,
-// ZAN_FAULT_FOREVER=1.
+// ZAN_FAULT_FOREVER=1, ZAN_FAULT_SHORT_WRITE=1 (with ZAN_FAULT_FAIL_AT).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 namespace zan::dos {
 
-enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop, kPowerCut };
+enum class FaultKind : uint8_t { kNone, kFailOnce, kFailForever, kStop, kPowerCut, kShortWrite };
 
 struct FaultPlan {
   FaultKind kind = FaultKind::kNone;
@@ -43,8 +46,10 @@ void SetLocksUnsupported(bool unsupported);
 bool LocksUnsupportedForTest();
 
 // Used by the DOS layer: counts one mutating call and answers 0 to go on or the host
-// error to fail it with; stops the process when the plan says so.
-int CountMutatingCall();
+// error to fail it with; stops the process when the plan says so. A write passes
+// `short_write`: set true when it is to write the first half of its bytes before it
+// fails.
+int CountMutatingCall(bool* short_write = nullptr);
 // Used by the DOS layer under a power-cut plan (no-ops otherwise): before a write of
 // `count` bytes at `offset` or a truncation to `size` of host descriptor `fd`, and after
 // a commit that forced `fd` to the disk.

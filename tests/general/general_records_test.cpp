@@ -427,7 +427,7 @@ TEST_F(GeneralTest, FailedInsertShows5501AndInsertsNoMore) {
   dos::SetFaultPlan({});
   ASSERT_TRUE(CreateGeneralFile());
   const uint64_t total_calls = dos::MutatingCallCount();
-  int insert_failures = 0;
+  int insert_failures = 0, all_five = 0;
   for (uint64_t k = create_calls + 1; k <= total_calls; ++k) {
     std::filesystem::remove(folder_ / "drive" / "GENERAL.DAT");
     boxes_.clear();
@@ -442,10 +442,14 @@ TEST_F(GeneralTest, FailedInsertShows5501AndInsertsNoMore) {
     ++insert_failures;
     FileHandle handle = kNoFileHandle;
     ASSERT_TRUE(DbOpen(&handle, "GENERAL.DAT", OpenMode::kReadOnly));
-    EXPECT_LT(DbRecordCount(handle), 5u);
+    // Only a failed commit after the last record was written leaves all five.
+    const uint32_t count = DbRecordCount(handle);
+    EXPECT_LE(count, 5u);
+    if (count == 5) ++all_five;
     DbClose(&handle);
   }
   EXPECT_GT(insert_failures, 0);
+  EXPECT_LE(all_five, 1);
 }
 
 }  // namespace

@@ -86,4 +86,23 @@ struct ToolRun {
 ToolRun RunTool(const std::string& arguments, const std::string& input = "",
                 const std::string& directory = "");
 
+// The data tool's `call` running in `directory`, fed one line at a time, killed with
+// SIGKILL (while it waits for its next line) as a crashed program copy is.
+class LiveTool {
+ public:
+  explicit LiveTool(const std::string& directory);
+  ~LiveTool();
+  LiveTool(const LiveTool&) = delete;
+  LiveTool& operator=(const LiveTool&) = delete;
+  // Sends one command line; answers the tool's answer line (empty when it died).
+  std::string Ask(const std::string& line);
+  // Its exit as Copy::Join answers it.
+  int Kill();
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1;
+  FILE* from_ = nullptr;
+};
+
 }  // namespace zan::testing

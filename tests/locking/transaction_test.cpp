@@ -97,6 +97,24 @@ TEST_F(TransactionTest, SecondChangesOfOneKeyCombineWithTheFirst) {
   EXPECT_EQ(Take(), before);
 }
 
+// A key 0 longer than the log's 31 bytes would let two values share one note: a change
+// of such a file inside a transaction is refused and the file stays as it was.
+TEST_F(TransactionTest, ChangesOfAFileWithALongKey0AreRefused) {
+  PositionBlock& wide = Make("C:\\WIDE.DAT", "reclen=60 keys=1:40:s", kOpenExclusive);
+  std::vector<uint8_t> r = Record(60, {{0, "kept"}});
+  ASSERT_EQ(Call(kOpInsert, wide, r), kStatusSuccess);
+  PositionBlock t;
+  ASSERT_EQ(RECMGR(kOpBeginTransaction, t, nullptr, 0, 0), kStatusSuccess);
+  std::vector<uint8_t> other = Record(60, {{0, "refused"}});
+  EXPECT_EQ(Call(kOpInsert, wide, other), kStatusFileLayerFailure);
+  ASSERT_EQ(Call(kOpGetEqual, wide, r), kStatusSuccess);
+  EXPECT_EQ(RECMGR(kOpDelete, wide, nullptr, 0, 0), kStatusFileLayerFailure);
+  EXPECT_EQ(LogRecords(), 0u);
+  ASSERT_EQ(RECMGR(kOpAbortTransaction, t, nullptr, 0, 0), kStatusSuccess);
+  EXPECT_EQ(Call(kOpGetEqual, wide, r), kStatusSuccess);
+  EXPECT_EQ(Call(kOpGetEqual, wide, other), kStatusKeyNotFound);
+}
+
 TEST_F(TransactionTest, BeginWithALeftoverControlFileAnswers37AndLeavesIt) {
   MakeFiles(1);
   const std::string leftover = "left by another copy";

@@ -334,11 +334,14 @@ class RecmgrModel : public RecmgrTest,
       return;
     }
     model_.release_locks_at(model_.records.at(id).second);  // deleted with its lock
-    // Deleted and inserted again; a refused insert puts the old record back.
+    // Deleted and inserted again in one operation: the record goes to the end of the
+    // chain; a refused insert leaves the old record where it was.
     const bool refused = model_.unique_taken(r, id);
     ASSERT_EQ(status, refused ? kStatusDuplicateKey : kStatusSuccess) << "update step " << step_;
-    model_.chain.erase(std::find(model_.chain.begin(), model_.chain.end(), id));
-    model_.chain.push_back(id);
+    if (!refused) {
+      model_.chain.erase(std::find(model_.chain.begin(), model_.chain.end(), id));
+      model_.chain.push_back(id);
+    }
     learn_position(refused ? old : r);
   }
 
