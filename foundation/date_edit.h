@@ -17,7 +17,7 @@ constexpr Date kDateItemStart = MakeDate(1, 1, 1987);
 [[nodiscard]] std::string DateTextOnEnter(std::string_view shown,
                                           const DateSettings& settings = CurrentDateSettings());
 // Leaving: the short text typed is read and shown as long text ("?" when it is no valid
-// date).
+// date); a long text still there (the item was left without being entered) stays.
 [[nodiscard]] std::string DateTextOnLeave(std::string_view typed,
                                           const DateSettings& settings = CurrentDateSettings());
 

@@ -6,7 +6,8 @@
 //   3. WM_KILLFOCUS to each dialog around the losing window that the focus leaves
 //      altogether (innermost first), with the same wParam;
 //   4. WM_SETFOCUS to the window gaining it, wParam = the window that lost it,
-//      unless a handler of steps 2-3 moved the focus elsewhere meanwhile.
+//      unless a handler of steps 2-3 moved the focus meanwhile (also when it came back:
+//      the window was told then).
 // Focusing a window of an inactive top-level window first activates that top-level
 // window: WM_NCACTIVATE/WM_ACTIVATE(WA_INACTIVE) to the old one, then WM_NCACTIVATE/
 // WM_ACTIVATE(WA_ACTIVE) to the new one, which is raised above the others (its owned
@@ -26,6 +27,7 @@ struct FocusState {
   HWND focus = 0;
   HWND active = 0;
   HWND being_set = 0;  // SetFocus activates this window's top-level window first
+  unsigned moves = 0;  // focus changes so far, to tell one made by a WM_KILLFOCUS handler
 };
 
 FocusState& state() {
@@ -140,6 +142,7 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd == 0) {
     if (old) {
       s.focus = 0;
+      ++s.moves;
       repaint_child_captions(old);
       send_kill_focus(old, 0);
     }
@@ -157,10 +160,11 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd == old) return old;
   }
   s.focus = hwnd;
+  const unsigned move = ++s.moves;
   repaint_child_captions(old);
   repaint_child_captions(hwnd);
   if (old) send_kill_focus(old, hwnd);
-  if (s.focus != hwnd || !IsWindow(hwnd)) return IsWindow(old) ? old : 0;
+  if (s.moves != move || !IsWindow(hwnd)) return IsWindow(old) ? old : 0;
   SendMessage(hwnd, WM_SETFOCUS, IsWindow(old) ? old : 0, 0);
   return IsWindow(old) ? old : 0;
 }

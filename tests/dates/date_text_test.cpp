@@ -204,6 +204,8 @@ TEST(DateItems, EnteringShowsShortTextLeavingShowsLongText) {
   EXPECT_EQ(DateTextOnLeave("5.1.89", kDmyDot), "5 Jan 1989");
   EXPECT_EQ(DateTextOnLeave("2/30/89", kMdySlash), "????????????");
   EXPECT_EQ(DateTextOnLeave("", kMdySlash), "????????????");
+  EXPECT_EQ(DateTextOnLeave("Jan 5, 1989", kMdySlash), "Jan 5, 1989");
+  EXPECT_EQ(DateTextOnLeave("5 Jan 1989", kDmyDot), "5 Jan 1989");
 }
 
 }  // namespace

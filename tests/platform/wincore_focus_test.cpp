@@ -54,6 +54,35 @@ LRESULT focus_probe(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A handler of WM_KILLFOCUS that takes the focus away and gives it back (a message box
+// shown on leaving a field): the gaining window hears WM_SETFOCUS once, from the return.
+LRESULT away_and_back(HWND, UINT msg, WPARAM, LPARAM);
+HWND g_away = 0;
+
+TEST_F(WincoreFocus, FocusTakenAwayAndBackDuringKillFocusIsSetOnce) {
+  HWND main = MakeTopLevel("main");
+  HWND a = MakeChild(main, "a", 1);
+  HWND b = MakeChild(main, "b", 2);
+  g_away = MakeChild(main, "c", 3);
+  SetFocus(a);
+  SetWindowLongPtr(a, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&away_and_back));
+  Log().clear();
+  SetFocus(b);
+  EXPECT_EQ(LogLines({WM_SETFOCUS, WM_KILLFOCUS}),
+            (std::vector<std::string>{"b:WM_KILLFOCUS(c)", "c:WM_SETFOCUS(b)", "c:WM_KILLFOCUS(b)",
+                                      "b:WM_SETFOCUS(c)"}));
+  EXPECT_EQ(GetFocus(), b);
+}
+
+LRESULT away_and_back(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KILLFOCUS) {
+    const HWND gaining = GetFocus();
+    SetFocus(g_away);
+    SetFocus(gaining);
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 TEST_F(WincoreFocus, DialogHearsKillFocusWhenTheFocusLeavesItAltogether) {
   HWND main = MakeTopLevel("main");
   HWND outside = MakeChild(main, "outside", 9);
