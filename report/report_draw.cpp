@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "report/report_internal.h"
@@ -38,12 +39,17 @@ void DrawRuns(HDC dc, const char* text, int length, char c, int x0, int cell, in
   }
 }
 
-// Text fields as they are at their columns; numbers with every digit as wide as the
-// widest digit, their "." at its own column.
-void DrawFields(HDC dc, const char* text, int length, int x0, int cell) {
+int WidestDigit(HDC dc) {
   int digit_widths[10];
   GetCharWidth(dc, '0', '9', digit_widths);
-  const int digit = *std::max_element(digit_widths, digit_widths + 10);
+  return *std::max_element(digit_widths, digit_widths + 10);
+}
+
+// Text fields as they are at their columns; numbers with every digit as wide as the
+// widest digit, their "." at its own column. Answers the x extent of every field drawn.
+std::vector<TextExtent> DrawFields(HDC dc, const char* text, int length, int x0, int cell) {
+  const int digit = WidestDigit(dc);
+  std::vector<TextExtent> drawn;
   for (int i = 0; i < length;) {
     if (text[i] == ' ') {
       ++i;
@@ -66,14 +72,19 @@ void DrawFields(HDC dc, const char* text, int length, int x0, int cell) {
       }
       const int dot_x = x0 + (i + dot_index) * cell;
       ExtTextOut(dc, dot_x - before, 0, 0, nullptr, text + i, count, advances.data());
+      int width = 0;
+      for (int w : advances) width += w;
+      drawn.push_back(TextExtent{dot_x - before, dot_x - before + width});
       i = word_end;
       continue;
     }
     int end = i;
     while (end < length && !(text[end] == ' ' && (end + 1 >= length || text[end + 1] == ' '))) ++end;
     TextOut(dc, x0 + i * cell, 0, text + i, end - i);
+    drawn.push_back(TextExtent{x0 + i * cell, x0 + i * cell + LOWORD(GetTextExtent(dc, text + i, end - i))});
     i = end;
   }
+  return drawn;
 }
 
 }  // namespace
@@ -94,9 +105,15 @@ void DrawReportLine(Report& r, const LineEntry& entry, bool footer) {
   GetTextMetrics(r.dc, &tm);
   const int average = std::max(1, tm.tmAveCharWidth);
   const bool proportional = (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
+  // The character cell a line is laid out on. A fixed-pitch face (the printer's default)
+  // gives every character one cell, so a field never leaves its columns. In a proportional
+  // face (the screen's default) figures are wider than the average character, and a field
+  // of digits filling its columns would run into the next one: its cell is as wide as the
+  // widest digit, so the columns stand where the printer's do, scaled to the face.
+  const int pitch = proportional ? std::max(average, WidestDigit(r.dc)) : average;
   int height = tm.tmHeight + tm.tmExternalLeading;
-  bool squeeze = page_width / average < length && (r.style & line_style::kNoSqueeze) == 0;
-  if (!squeeze) cell = average;
+  bool squeeze = page_width / pitch < length && (r.style & line_style::kNoSqueeze) == 0;
+  if (!squeeze) cell = pitch;
   if (!r.to_screen && rule_drawing) height /= 2;
   const int top = footer ? r.free_area.bottom - height : r.free_area.top;
 
@@ -119,6 +136,7 @@ void DrawReportLine(Report& r, const LineEntry& entry, bool footer) {
   old_origin.x = static_cast<int16_t>(LOWORD(previous_origin));
   old_origin.y = static_cast<int16_t>(HIWORD(previous_origin));
   SetBkMode(r.dc, TRANSPARENT);
+  std::vector<TextExtent> fields;
   if (rule_drawing) {
     const HPEN pen = CreatePen(PS_SOLID, r.to_screen ? 1 : 2, RGB(0, 0, 0));
     const HGDIOBJ old_pen = SelectObject(r.dc, pen);
@@ -132,7 +150,7 @@ void DrawReportLine(Report& r, const LineEntry& entry, bool footer) {
     std::vector<int> advances(length, cell);
     ExtTextOut(r.dc, x, 0, 0, nullptr, text, length, advances.data());
   } else if (proportional && (r.style & line_style::kPlain) == 0) {
-    DrawFields(r.dc, text, length, x, cell);
+    fields = DrawFields(r.dc, text, length, x, cell);
   } else {
     TextOut(r.dc, x, 0, text, length);
   }
@@ -141,6 +159,7 @@ void DrawReportLine(Report& r, const LineEntry& entry, bool footer) {
   SelectObject(r.dc, previous);
   if (r.painting) {
     r.page_lines.emplace_back(text, static_cast<size_t>(EntryLength(entry)));
+    r.page_fields.push_back(std::move(fields));
     // The row cache holds the first kRowCache rows; rows past it are painted uncached.
     if (r.rows.size() < kRowCache) r.rows.push_back(Row{top, top + height});
   }

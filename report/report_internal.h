@@ -107,6 +107,11 @@ struct Row {
   int bottom = 0;
 };
 constexpr int kRowCache = 100;
+// Where a drawn text stands across the line, in device units: [left, right).
+struct TextExtent {
+  int left = 0;
+  int right = 0;
+};
 
 struct Report {
   char tag[7] = "Report";
@@ -151,6 +156,9 @@ struct Report {
   std::array<int, 3> closed_since_index{};
   std::vector<Row> rows;  // of the painted page, at most kRowCache
   std::vector<std::string> page_lines;  // the texts of the painted page, in drawing order
+  // Per painted line, the x extents of the fields it placed at their columns (none for a
+  // line drawn as one string or on cells).
+  std::vector<std::vector<TextExtent>> page_fields;
   // The body of the painted page, for scrolling it by one row: its extent, and the height
   // of its rows when they are all alike (0 otherwise, or when group headings are shown).
   int body_top = 0;

@@ -52,6 +52,7 @@ void PaintReportPage(Report& r, HDC dc) {
   r.fonts.dc = dc;
   r.painting = true;
   r.page_lines.clear();
+  r.page_fields.clear();
   r.rows.clear();
   r.body_top = r.body_bottom = r.body_row_height = 0;
   r.full = RECT{};

@@ -207,6 +207,40 @@ TEST_F(ScreenReportTest, TheBrowserMirrorReadsThePageAsLinesWhereTheyWereDrawn) 
   EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
 }
 
+// Fields that fill their columns, figures above all, stay within them on the screen as
+// they do in the printer's fixed-pitch face: in the screen's proportional face the texts
+// of adjacent columns of a painted line never overlap.
+TEST_F(ScreenReportTest, FieldsFillingTheirColumnsDoNotRunIntoTheNextOnTheScreen) {
+  const std::vector<std::string> lines = {
+      "H300      Hal Head                        333-33-3333  H-0     Hourly",
+      "X400      Xia Exempt                      444-44-4444  Exempt  Salary",
+      "1000  888-888-8888  99,999.99  -88,888.88  77,777.77",
+  };
+  const ReportHandle report = BeginReport(owner_, Destination::kScreen, 9, 304, 60, 0);
+  ASSERT_NE(report, 0);
+  for (int i = 0; i < 60; ++i) {
+    const std::string& line = lines[static_cast<size_t>(i) % lines.size()];
+    ASSERT_TRUE(AddLine(report, static_cast<int>(line.size()) - 1, line.c_str()));
+  }
+  const auto* r = report_detail::FindReport(report);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->page_fields.size(), r->page_lines.size());
+  std::set<std::string> checked;
+  for (size_t i = 0; i < r->page_lines.size(); ++i) {
+    const auto& fields = r->page_fields[i];
+    if (fields.empty()) continue;
+    checked.insert(r->page_lines[i]);
+    for (size_t k = 1; k < fields.size(); ++k) {
+      EXPECT_LT(fields[k - 1].left, fields[k - 1].right) << r->page_lines[i];
+      EXPECT_LE(fields[k - 1].right, fields[k].left) << r->page_lines[i] << ": field " << k;
+    }
+  }
+  // Every line was laid out field by field (the screen's face is proportional).
+  EXPECT_EQ(checked.size(), lines.size());
+  ui_test::RobotSteps steps({[] { PressKey(VK_ESCAPE); }});
+  EXPECT_EQ(EndReport(report), ReportOutcome::kCompleted);
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
