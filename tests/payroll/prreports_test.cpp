@@ -183,14 +183,17 @@ TEST_F(CorrectionBooking, NoneNeededIsSaid) {
   EXPECT_TRUE(Entries().empty());
 }
 
-// A write failing at any mutating call of the booking: either every correction is booked
-// with its counters, or none is and the counters are as before.
+// A write failing at any mutating call of the booking: either every correction is booked,
+// each entry on file as a booking without faults leaves it, with its counters, or none is
+// and the counters are as before.
 TEST_F(CorrectionBooking, FailingAtAnyWriteBooksNothingAndLeavesTheCountersAlone) {
   const GeneralRecord before = Ledger();
   dos::SetFaultPlan({});
   ASSERT_EQ(Book(), 2);
   const uint64_t calls = dos::MutatingCallCount();
   ASSERT_GT(calls, 2u);
+  const std::vector<JournalEntry> whole = Entries();  // the entries of a booking without faults
+  ASSERT_EQ(whole.size(), 2u);
   int failed = 0;
   for (uint64_t k = 1; k <= calls; ++k) {
     SCOPED_TRACE(k);
@@ -214,7 +217,8 @@ TEST_F(CorrectionBooking, FailingAtAnyWriteBooksNothingAndLeavesTheCountersAlone
       EXPECT_TRUE(entries.empty());
       EXPECT_EQ(GetGeneralWord(after, ledger::UnpostedEntries(5)), 0);
     } else {
-      EXPECT_EQ(entries.size(), 2u);
+      ASSERT_EQ(entries.size(), 2u);
+      for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].bytes, whole[i].bytes) << i;
       EXPECT_EQ(GetGeneralWord(after, ledger::UnpostedEntries(5)), 2);
     }
   }
