@@ -112,6 +112,18 @@ uint16_t fail_open(PositionBlock& block, uint16_t status) {
   return status;
 }
 
+// The status of a part that failed to open: a write that failed on the way (the part's
+// fresh stamp) is the disk's failure, to be shown as such; anything else is no keyed file.
+uint16_t part_open_status(const PositionBlock& block) {
+  for (uint16_t part = kSpecDataPart; part <= kHighestPart; ++part) {
+    const pf::FileError e = pf::ErrorOfPart(pf::IHandle{block.file, part});
+    if (e == pf::FileError::kIoError || e == pf::FileError::kDiskFull) {
+      return TranslateFileLayerError(static_cast<int>(e)).status;
+    }
+  }
+  return kStatusNotKeyedFile;
+}
+
 }  // namespace
 
 uint16_t OpenKeyedFile(PositionBlock& block, std::span<const uint8_t> data, int mode) {
@@ -136,13 +148,13 @@ uint16_t OpenKeyedFile(PositionBlock& block, std::span<const uint8_t> data, int 
   block.file = file;
 
   if (!open_spec_parts(block, pf::CreateMode::kOpenExisting) || !read_spec(block)) {
-    return fail_open(block, kStatusNotKeyedFile);
+    return fail_open(block, part_open_status(block));
   }
   const std::optional<KeyLayout> layout = DeriveKeys(block.spec, SpecCheck::kStored);
   if (!layout) return fail_open(block, kStatusNotKeyedFile);
   take_keys(block, *layout);
   if (!open_record_parts(block, *layout, pf::CreateMode::kOpenExisting)) {
-    return fail_open(block, kStatusNotKeyedFile);
+    return fail_open(block, part_open_status(block));
   }
 
   OpenFileSlot slot;

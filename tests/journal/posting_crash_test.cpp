@@ -202,13 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Quarters, PostingCrashQuarterTest, ::testing::Range(0, 
 // taken sequence numbers), then a kill: the recovery must keep the entries that held the
 // numbers. Posting's open invoices no longer walk so (they read for the free number
 // first), but any other run inside a transaction still may.
-//
-// KNOWN RECOVERY FAULT of the storage engine, disabled until its fix is merged (then
-// remove DISABLED_): each of the 20 kills leaves, after the recovery answered OK, one
-// entry of the sales journal that held a probed number missing (killed at call 2666:
-// sales period 15 sequence 103). An abort inside the same process restores everything;
-// only the recovery of a killed copy loses it.
-TEST_F(PostingCrashTest, DISABLED_KilledAfterInsertsWalkedPastTakenNumbersTheNextOpenRollsBack) {
+TEST_F(PostingCrashTest, KilledAfterInsertsWalkedPastTakenNumbersTheNextOpenRollsBack) {
   BookShape shape;
   shape.prepayments = false;
   MakeBooks(shape);

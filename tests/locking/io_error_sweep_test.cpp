@@ -270,3 +270,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, IoErrorSweep, ::testing::ValuesIn(Cases()),
 
 }  // namespace
 }  // namespace zan::testing
+
+namespace zan::testing {
+namespace {
+
+using OpenFailure = TransactionTest;
+
+// An open writes each part's fresh stamp: a full disk there fails the open with status 18
+// and its message (Retry, answered Cancel), never as a silent "not a keyed file" (30).
+// (Another I/O error on a write ends the program on the fatal path.)
+TEST_F(OpenFailure, AStampThatCannotBeWrittenFailsTheOpenWithTheDisksStatusShown) {
+  MakeFiles(3);
+  int shown = 0;
+  const auto previous = SetMessageBoxPresenter([&](HWND, const std::string&, const std::string&, UINT style) {
+    ++shown;
+    return (style & 0xF) == MB_RETRYCANCEL ? IDCANCEL : DefaultMessageBoxAnswer(style);
+  });
+  // The open's own calls, counted in an open without faults: its parts' stamps.
+  FileHandle h = kNoFileHandle;
+  dos::SetFaultPlan({});
+  ASSERT_TRUE(DbOpen(&h, TxnFiles()[0].name, OpenMode::kShared));
+  const uint64_t calls = dos::MutatingCallCount();
+  ASSERT_TRUE(DbClose(&h));
+  ASSERT_GT(calls, 0u);
+  for (uint64_t at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("call " + std::to_string(at));
+    shown = 0;
+    dos::SetFaultPlan({dos::FaultKind::kFailOnce, at, ENOSPC});
+    const bool opened = DbOpen(&h, TxnFiles()[0].name, OpenMode::kShared);
+    dos::ClearFaultPlan();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(h, kNoFileHandle);
+    EXPECT_EQ(DbLastOpenStatus(), kStatusDiskFull);
+    EXPECT_EQ(shown, 1);
+    if (opened) (void)DbClose(&h);
+  }
+  SetMessageBoxPresenter(previous);
+}
+
+}  // namespace
+}  // namespace zan::testing

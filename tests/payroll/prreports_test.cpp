@@ -183,20 +183,17 @@ TEST_F(CorrectionBooking, NoneNeededIsSaid) {
   EXPECT_TRUE(Entries().empty());
 }
 
-// A write failing at any mutating call of the booking: either every correction is booked
-// with its counters, or none is and the counters are as before.
-//
-// KNOWN STORAGE FAULT, disabled until the engine's fix is merged (then remove DISABLED_):
-// with a full disk once at mutating call 18 (inside the second entry's insert) the record
-// manager answers success for both inserts, yet the second entry cannot be read back
-// afterwards (1 entry on file, counters 2). A failure the engine does report rolls back
-// completely: see FailureReportedByTheEngineBooksNothing.
-TEST_F(CorrectionBooking, DISABLED_FailingAtAnyWriteBooksNothingAndLeavesTheCountersAlone) {
+// A write failing at any mutating call of the booking: either every correction is booked,
+// each entry on file as a booking without faults leaves it, with its counters, or none is
+// and the counters are as before.
+TEST_F(CorrectionBooking, FailingAtAnyWriteBooksNothingAndLeavesTheCountersAlone) {
   const GeneralRecord before = Ledger();
   dos::SetFaultPlan({});
   ASSERT_EQ(Book(), 2);
   const uint64_t calls = dos::MutatingCallCount();
   ASSERT_GT(calls, 2u);
+  const std::vector<JournalEntry> whole = Entries();  // the entries of a booking without faults
+  ASSERT_EQ(whole.size(), 2u);
   int failed = 0;
   for (uint64_t k = 1; k <= calls; ++k) {
     SCOPED_TRACE(k);
@@ -220,7 +217,8 @@ TEST_F(CorrectionBooking, DISABLED_FailingAtAnyWriteBooksNothingAndLeavesTheCoun
       EXPECT_TRUE(entries.empty());
       EXPECT_EQ(GetGeneralWord(after, ledger::UnpostedEntries(5)), 0);
     } else {
-      EXPECT_EQ(entries.size(), 2u);
+      ASSERT_EQ(entries.size(), 2u);
+      for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].bytes, whole[i].bytes) << i;
       EXPECT_EQ(GetGeneralWord(after, ledger::UnpostedEntries(5)), 2);
     }
   }
@@ -232,6 +230,18 @@ TEST_F(CorrectionBooking, FailureReportedByTheEngineBooksNothing) {
   dos::SetFaultPlan({});
   ASSERT_EQ(Book(), 2);
   const uint64_t calls = dos::MutatingCallCount();
+  // The booking first opens the journal and the ledger's record, whose opens write their
+  // stamps: a failure there is the engine's own message, before anything is booked.
+  // Counted once here, so that the booking's own calls are told from them.
+  DbClose(&App().data_file_handles[static_cast<size_t>(DataFile::kJournal)]);
+  dos::SetFaultPlan({});
+  ASSERT_TRUE(DbOpen(&App().data_file_handles[static_cast<size_t>(DataFile::kJournal)], kJournalFileName,
+                     OpenMode::kShared));
+  GeneralRecord held{};
+  ASSERT_TRUE(ReadModuleDefaultsForChange(held, static_cast<uint16_t>(GeneralModule::kLedger)));
+  const uint64_t opens = dos::MutatingCallCount();
+  ASSERT_TRUE(WriteModuleDefaultsBack(held, RecordChanged::kUnchanged));
+  ASSERT_LT(opens, calls);
   int failed = 0;
   for (uint64_t k = 1; k <= calls; ++k) {
     SCOPED_TRACE(k);
@@ -243,6 +253,7 @@ TEST_F(CorrectionBooking, FailureReportedByTheEngineBooksNothing) {
     ASSERT_TRUE(ReadModuleDefaultsForChange(r, static_cast<uint16_t>(GeneralModule::kLedger)));
     ASSERT_TRUE(WriteModuleDefaultsBack(before, RecordChanged::kChanged));
     answers_.assign(16, IDCANCEL);
+    texts_.clear();
     dos::SetFaultPlan({dos::FaultKind::kFailOnce, k, ENOSPC});
     const int booked = Book();
     dos::ClearFaultPlan();
@@ -250,9 +261,14 @@ TEST_F(CorrectionBooking, FailureReportedByTheEngineBooksNothing) {
     ++failed;
     EXPECT_TRUE(Entries().empty());
     EXPECT_EQ(GetGeneralWord(Ledger(), ledger::UnpostedEntries(5)), 0);
-    EXPECT_EQ(texts_.back(), "The correcting entries could not be booked; none were made.");
+    ASSERT_FALSE(texts_.empty()) << "the failure was not shown";
+    if (k <= opens) {
+      EXPECT_NE(texts_.front().find("Not enough space"), std::string::npos) << texts_.front();
+    } else {
+      EXPECT_EQ(texts_.back(), "The correcting entries could not be booked; none were made.");
+    }
   }
-  EXPECT_GT(failed, 0);
+  EXPECT_GT(failed, static_cast<int>(opens));
 }
 
 }  // namespace

@@ -401,7 +401,10 @@ TEST_F(DamagedChartTest, AFullDiskDuringSalvageKeepsTheDamagedCopyAndASoundNewFi
   SetMessageBoxPresenter(previous);
   ASSERT_GT(salvage_done, 0u);
 
-  enum Outcome { kStoppedThere = 10, kWentOn = 11, kNotAnInsert = 12 };
+  // A child answers how the pass ended plus the number of the salvaged record whose insert
+  // failed (1..3), or that the failing call was none of the chart's inserts.
+  enum Outcome { kStoppedThere = 20, kWentOn = 40, kNotAnInsert = 12 };
+  const std::string insert_error = "Error inserting record ";
   bool reached = false;
   for (uint64_t at = salvage_done; at > salvage_done - 40 && !reached; --at) {
     const Bytes damaged = prepare();
@@ -413,21 +416,30 @@ TEST_F(DamagedChartTest, AFullDiskDuringSalvageKeepsTheDamagedCopyAndASoundNewFi
       const bool full = std::find(texts_.begin(), texts_.end(),
                                   "Not enough space on fixed disk for CHART.DAT.  Please erase some files "
                                   "and try again.") != texts_.end();
-      const bool failed_insert = std::any_of(texts_.begin(), texts_.end(), [](const std::string& t) {
-        return t.rfind("Error inserting record", 0) == 0 && t.find("CHART.DAT") != std::string::npos;
+      const auto failed_insert = std::find_if(texts_.begin(), texts_.end(), [&](const std::string& t) {
+        return t.rfind(insert_error, 0) == 0 && t.find("CHART.DAT") != std::string::npos;
       });
-      _exit(!(full && failed_insert) ? kNotAnInsert : result == RepairResult::kAborted ? kStoppedThere : kWentOn);
+      if (!full || failed_insert == texts_.end()) _exit(kNotAnInsert);
+      const int record = std::atoi(failed_insert->c_str() + insert_error.size());
+      _exit((result == RepairResult::kAborted ? kStoppedThere : kWentOn) + record);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == kNotAnInsert) continue;
-    reached = true;
     SCOPED_TRACE("a write failing at call " + std::to_string(at));
-    EXPECT_EQ(WEXITSTATUS(status), kStoppedThere);
+    const int outcome = WEXITSTATUS(status);
+    EXPECT_TRUE(outcome > kStoppedThere && outcome <= kStoppedThere + 3) << outcome;
+    const size_t record = static_cast<size_t>(outcome % 20);
     EXPECT_EQ(FileBytes("CHART.OLD"), damaged);
     EXPECT_TRUE(pf::CheckPhysicalFile(HostPath("CHART.DAT").string()).faults.empty());
-    EXPECT_LT(Accounts().size(), 3u);
+    // The records before the failing one are in. The failing one is not, unless the call
+    // that failed came after its bytes were all written (the commit closing the insert):
+    // the engine then answers the failure with the file either before or after it.
+    const size_t taken = Accounts().size();
+    EXPECT_TRUE(taken + 1 == record || taken == record) << taken << " with record " << record << " failing";
     EXPECT_FALSE(Exists("CUSTOMER.OLD"));  // the pass stopped there
+    // Searched on until a failure leaves the new file short of the record that failed.
+    reached = taken < record;
   }
   EXPECT_TRUE(reached);
 }
