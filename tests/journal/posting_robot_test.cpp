@@ -23,12 +23,12 @@
 #include "storage/data_access.h"
 #include "tests/support/posting_books.h"
 #include "tests/support/posting_generator.h"
+#include "tests/support/robot_company.h"
 
 namespace zan::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Script = std::vector<std::string>;
 
 constexpr Date kJan15 = MakeDate(1, 15, 1987);
 constexpr Date kJan20 = MakeDate(1, 20, 1987);
@@ -37,11 +37,6 @@ constexpr int kJanuary = 15;
 const Script kOpenAcme = {"menu File/Open...", "select 3 ACME", "key ENTER", "expect caption \"Zantrel: ACME\""};
 const Script kExit = {"menu File/Exit", "expect exit 0"};
 
-Script Join(std::initializer_list<Script> parts) {
-  Script all;
-  for (const Script& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 std::string Question(const char* title) {
   return std::string("expect box \"The ") + title +
@@ -62,16 +57,7 @@ class PostingRobotTest : public ::testing::Test {
               0)
         << output_;
     // This process reaches the company's files as the program does, through drive C:.
-    dos::ResetDrives();
-    ASSERT_FALSE(dos::Failed(dos::MapDrive('C', folders_.root)));
-    ASSERT_FALSE(dos::Failed(dos::SetCurrentDrive('C')));
-    ASSERT_FALSE(dos::Failed(dos::ChangeDirectory("C:\\ZAN\\ACME")));
-    SetProfileFolder((fs::path(folders_.work) / "config").string());
-    previous_presenter_ = SetMessageBoxPresenter([](HWND, const std::string& text, const std::string&, UINT style) {
-      ADD_FAILURE() << "a message box in the test's own process: " << text;
-      return DefaultMessageBoxAnswer(style);
-    });
-    DbInitialise();
+    previous_presenter_ = ReachCompanyFiles(folders_, "C:\\ZAN\\ACME");
     // The default periods: twelve months of 1987, January current.
     const GeneralRecord ledger = LedgerRecord();
     ASSERT_EQ(PeriodOfDateIn(ledger, kJan15), kJanuary);
@@ -79,19 +65,11 @@ class PostingRobotTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    DbCloseAllFiles();
-    SetMessageBoxPresenter(previous_presenter_);
-    dos::ResetDrives();
+    LeaveCompanyFiles(previous_presenter_);
     robot::RemoveFolders(folders_);
   }
 
-  int Run(const Script& script) {
-    robot::ProgramProcess program;
-    if (!program.Start(robot::ProgramPath(), folders_, script)) return -1;
-    const int code = program.Wait();
-    output_ = program.output();
-    return code;
-  }
+  int Run(const Script& script) { return RunScript(folders_, script, &output_); }
 
   fs::path CompanyFile(const char* name) const { return fs::path(folders_.root) / "ZAN" / "ACME" / name; }
 

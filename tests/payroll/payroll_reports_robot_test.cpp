@@ -17,12 +17,12 @@
 #include "platform/win/message_box.h"
 #include "platform/win/profile.h"
 #include "storage/data_access.h"
+#include "tests/support/robot_company.h"
 
 namespace zan::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Script = std::vector<std::string>;
 
 std::string CommandOutput(const std::string& command) {
   std::string out;
@@ -64,32 +64,15 @@ class PayrollReportsRobot : public ::testing::Test {
   // period closing would first ask for the printed payroll journal, a report of the
   // journals module; the test sets the period the way the closing stores it.
   void SetCurrentPeriod(int period) {
-    dos::ResetDrives();
-    ASSERT_FALSE(dos::Failed(dos::MapDrive('C', folders_.root)));
-    ASSERT_FALSE(dos::Failed(dos::SetCurrentDrive('C')));
-    ASSERT_FALSE(dos::Failed(dos::ChangeDirectory("C:\\ZAN\\PAY89")));
-    SetProfileFolder((fs::path(folders_.work) / "config").string());
-    const MessageBoxPresenter previous =
-        SetMessageBoxPresenter([](HWND, const std::string& text, const std::string&, UINT style) {
-          ADD_FAILURE() << "a message box in the test's own process: " << text;
-          return DefaultMessageBoxAnswer(style);
-        });
-    DbInitialise();
+    const MessageBoxPresenter previous = ReachCompanyFiles(folders_, "C:\\ZAN\\PAY89");
     GeneralRecord ledger{};
     ASSERT_TRUE(ReadModuleDefaultsForChange(ledger, static_cast<uint16_t>(GeneralModule::kLedger)));
     PutGeneralWord(ledger, ledger::kCurrentPeriod, static_cast<uint16_t>(14 + period));
     ASSERT_TRUE(WriteModuleDefaultsBack(ledger, RecordChanged::kChanged));
-    DbCloseAllFiles();
-    SetMessageBoxPresenter(previous);
+    LeaveCompanyFiles(previous);
   }
 
-  int Run(const Script& script) {
-    robot::ProgramProcess program;
-    if (!program.Start(robot::ProgramPath(), folders_, script)) return -1;
-    const int code = program.Wait();
-    output_ = program.output();
-    return code;
-  }
+  int Run(const Script& script) { return RunScript(folders_, script, &output_); }
   std::string Pdf(const std::string& title) const {
     return (fs::path(folders_.root) / "PRINT" / ("TOV - " + title + ".pdf")).string();
   }

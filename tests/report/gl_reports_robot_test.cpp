@@ -17,21 +17,16 @@
 #include "tests/report/report_fixture.h"
 #include "tests/support/posted_book.h"
 #include "tests/support/posting_books.h"
+#include "tests/support/robot_company.h"
 
 namespace zan::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Script = std::vector<std::string>;
 
 const Script kOpenAcme = {"menu File/Open...", "select 3 ACME", "key ENTER", "expect caption \"Zantrel: ACME\""};
 const Script kExit = {"menu File/Exit", "expect exit 0"};
 
-Script Join(std::initializer_list<Script> parts) {
-  Script all;
-  for (const Script& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 Script Choose(const char* menu, const char* caption, const char* item) {
   return {std::string("menu \"") + menu + "\"", std::string("expect caption \"") + caption + "\"",
@@ -48,22 +43,11 @@ class GlReportsRobotTest : public ::testing::Test {
                    "expect caption \"Zantrel: ACME\"", "menu File/Exit", "expect exit 0"}),
               0)
         << output_;
-    dos::ResetDrives();
-    ASSERT_FALSE(dos::Failed(dos::MapDrive('C', folders_.root)));
-    ASSERT_FALSE(dos::Failed(dos::SetCurrentDrive('C')));
-    ASSERT_FALSE(dos::Failed(dos::ChangeDirectory("C:\\ZAN\\ACME")));
-    SetProfileFolder((fs::path(folders_.work) / "config").string());
-    previous_presenter_ = SetMessageBoxPresenter([](HWND, const std::string& text, const std::string&, UINT style) {
-      ADD_FAILURE() << "a message box in the test's own process: " << text;
-      return DefaultMessageBoxAnswer(style);
-    });
-    DbInitialise();
+    previous_presenter_ = ReachCompanyFiles(folders_, "C:\\ZAN\\ACME");
   }
 
   void TearDown() override {
-    DbCloseAllFiles();
-    SetMessageBoxPresenter(previous_presenter_);
-    dos::ResetDrives();
+    LeaveCompanyFiles(previous_presenter_);
     if (const char* keep = std::getenv("ZAN_KEEP_SNAPSHOTS")) {
       for (const auto& f : fs::directory_iterator(folders_.work)) {
         if (f.path().extension() == ".png") fs::copy_file(f.path(), fs::path(keep) / f.path().filename(), fs::copy_options::overwrite_existing);
@@ -78,11 +62,7 @@ class GlReportsRobotTest : public ::testing::Test {
 
   int Run(const Script& script) {
     DbCloseAllFiles();
-    robot::ProgramProcess program;
-    if (!program.Start(robot::ProgramPath(), folders_, script)) return -1;
-    const int code = program.Wait();
-    output_ = program.output();
-    return code;
+    return RunScript(folders_, script, &output_);
   }
 
   std::string PrintedText(const std::string& title) const {
