@@ -98,7 +98,8 @@ void Replace(HWND dialog, FontsDialog& d) {
   if (face_at > 0) {
     char face[64] = {};
     SendDlgItemMessage(dialog, kFaceList, LB_GETTEXT, static_cast<WPARAM>(face_at), reinterpret_cast<LPARAM>(face));
-    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face);
+    // A face name longer than the logical font holds is cut to its field.
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%.*s", static_cast<int>(sizeof font.lfFaceName) - 1, face);
     char size[8] = {};
     const auto size_at = SendDlgItemMessage(dialog, kSizeList, LB_GETCURSEL, 0, 0);
     if (size_at >= 0) SendDlgItemMessage(dialog, kSizeList, LB_GETTEXT, static_cast<WPARAM>(size_at), reinterpret_cast<LPARAM>(size));

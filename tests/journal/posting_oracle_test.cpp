@@ -44,7 +44,7 @@ double Get(const std::map<std::string, double>& m, const std::string& key) {
 }
 
 std::string Month(int month) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "1987/%02d/01", month);
   return text;
 }

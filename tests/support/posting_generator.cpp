@@ -70,7 +70,7 @@ class Generator {
     const char* fixed[] = {kCash, kReceivable, kPayable, kWithholding, kDiscounts, kWages, kEmployerTax, kCapital};
     for (const char* a : fixed) books_.accounts.push_back(a);
     for (int i = 0; static_cast<int>(books_.accounts.size()) < shape_.accounts; ++i) {
-      char number[11];
+      char number[16];
       std::snprintf(number, sizeof number, i % 2 == 0 ? "4%03d" : "5%03d", i / 2);
       (i % 2 == 0 ? revenue_ : expense_).push_back(number);
       books_.accounts.push_back(number);

@@ -104,7 +104,9 @@ TEST_F(Boxes, AStepReturnsWhileMessagesKeepComing) {
   wc.hInstance = GetProgramInstance();
   wc.lpszClassName = "ZanTestStream";
   WNDCLASS existing;
-  if (!GetClassInfo(wc.hInstance, wc.lpszClassName, &existing)) ASSERT_NE(RegisterClass(&wc), 0);
+  if (!GetClassInfo(wc.hInstance, wc.lpszClassName, &existing)) {
+    ASSERT_NE(RegisterClass(&wc), 0);
+  }
   const HWND stream = CreateWindow("ZanTestStream", "", WS_POPUP, 0, 0, 1, 1, 0, 0, GetProgramInstance(), nullptr);
   ASSERT_NE(stream, 0);
   const HWND box = zan::OpenProgressBox(dialog_, "Posting", 4, zan::CancelAllowed::kYes,
