@@ -34,7 +34,6 @@ namespace {
 enum Control { kNumberControl = 11, kDescriptionControl = 12, kListControl = 13, kBudgetsButton = 5 };
 constexpr int kChartDialog = 100;
 constexpr int kBudgetDialog = 101;
-constexpr size_t kLineBufferSize = 256;
 
 struct ChartData {
   HGLOBAL record;
@@ -69,13 +68,6 @@ class Record {
   HGLOBAL handle_;
   uint8_t* bytes_;
 };
-
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min(line.size(), kLineBufferSize - 1);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
 
 std::string item_text(HWND dialog, int item, int length) {
   std::string buffer(static_cast<size_t>(length) + 1, '\0');
@@ -121,7 +113,7 @@ bool list_step(MaintenanceBlock* b, MaintenanceStep step, LPARAM line) {
   if (key.empty()) op = step == MaintenanceStep::kNextLine ? GetOp::kFirst : GetOp::kLast;
   SetAccountNumber(scratch.data(), key);
   if (!DbGet(list_file(b), op, kNoLock, 0, scratch)) return false;
-  put_line(line, AccountListLine(scratch.data()));
+  PutMaintenanceListLine(line, AccountListLine(scratch.data()));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string number = AccountNumber(scratch.data());
   std::memcpy(b->list_key, number.data(), std::min(number.size(), sizeof b->list_key - 1));
@@ -288,7 +280,7 @@ bool CHART_CHARTCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* b
   if (r.get() == nullptr) return false;
   switch (step) {
     case MaintenanceStep::kRead: return zan::read(b, r);
-    case MaintenanceStep::kListLine: zan::put_line(lParam, zan::AccountListLine(r.get())); return true;
+    case MaintenanceStep::kListLine: zan::PutMaintenanceListLine(lParam, zan::AccountListLine(r.get())); return true;
     case MaintenanceStep::kSaveChanged: return zan::save_changed(b, r);
     case MaintenanceStep::kSaveNew: return zan::save_new(b, r);
     case MaintenanceStep::kErase: return zan::erase(b, dialog, r);

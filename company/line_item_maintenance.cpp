@@ -34,18 +34,7 @@ struct LineItemContext {
   LineItemRecord stored{};
 };
 
-LineItemContext* context_of(MaintenanceBlock* b) {
-  LineItemContext* ctx = nullptr;
-  std::memcpy(&ctx, b->module_data, sizeof ctx);
-  return ctx;
-}
-
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min<size_t>(line.size(), 255);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
+LineItemContext* context_of(MaintenanceBlock* b) { return MaintenanceContext<LineItemContext>(b); }
 
 bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   LineItemRecord scratch{};
@@ -54,7 +43,7 @@ bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   if (key.empty()) op = forward ? GetOp::kFirst : GetOp::kLast;
   PutRecordText(scratch.data(), line_item::kNumber, kLineItemNumberSize, key);
   if (!DbGet(b->file_handle, op, kNoLock, 0, scratch)) return false;
-  put_line(buffer, LineItemListLine(scratch.data()));
+  PutMaintenanceListLine(buffer, LineItemListLine(scratch.data()));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string number = RecordText(scratch.data(), line_item::kNumber, kLineItemNumberSize);
   std::memcpy(b->list_key, number.data(), std::min(number.size(), sizeof b->list_key - 1));
@@ -189,7 +178,7 @@ bool LINEITEM_LINEITEMCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kPreviousLine: return zan::list_line(b, false, lParam);
     case MaintenanceStep::kRead: return zan::read(*ctx, b);
     case MaintenanceStep::kListLine:
-      zan::put_line(lParam, zan::LineItemListLine(ctx->record.data()));
+      zan::PutMaintenanceListLine(lParam, zan::LineItemListLine(ctx->record.data()));
       return true;
     case MaintenanceStep::kSaveChanged: return zan::save_changed(*ctx, b);
     case MaintenanceStep::kSaveNew: return zan::save_new(*ctx, b);

@@ -33,11 +33,7 @@ constexpr int kNameLength = kPartyNameSize - 1;
 constexpr int kShortTextLength = party::kShortTextSize - 1;
 constexpr int kAccountLength = party::kAccountSize - 1;
 
-PartyContext* context_of(MaintenanceBlock* b) {
-  PartyContext* ctx = nullptr;
-  std::memcpy(&ctx, b->module_data, sizeof ctx);
-  return ctx;
-}
+PartyContext* context_of(MaintenanceBlock* b) { return MaintenanceContext<PartyContext>(b); }
 
 std::span<uint8_t> bytes_of(PartyContext& ctx, PartyRecord& record) {
   return {record.data(), ctx.layout->record_size};
@@ -52,13 +48,6 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min<size_t>(line.size(), 255);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
-
 // The record whose number follows (or precedes) the list key, into the list.
 bool list_line(MaintenanceBlock* b, PartyContext& ctx, bool forward, LPARAM buffer) {
   PartyRecord scratch{};
@@ -67,7 +56,7 @@ bool list_line(MaintenanceBlock* b, PartyContext& ctx, bool forward, LPARAM buff
   if (key.empty()) op = forward ? GetOp::kFirst : GetOp::kLast;
   PutRecordText(scratch.data(), party::kNumber, kPartyNumberSize, key);
   if (!DbGet(b->file_handle, op, kNoLock, 0, bytes_of(ctx, scratch))) return false;
-  put_line(buffer, PartyListLine(scratch.data()));
+  PutMaintenanceListLine(buffer, PartyListLine(scratch.data()));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string number = RecordText(scratch.data(), party::kNumber, kPartyNumberSize);
   std::memcpy(b->list_key, number.data(), std::min(number.size(), sizeof b->list_key - 1));
@@ -401,7 +390,7 @@ bool PartyCallback(MaintenanceStep step, MaintenanceBlock* b, HWND dialog, WPARA
     case MaintenanceStep::kPreviousLine: return list_line(b, *ctx, false, lParam);
     case MaintenanceStep::kRead: return read_record(*ctx, b, dialog);
     case MaintenanceStep::kListLine:
-      put_line(lParam, PartyListLine(ctx->record.data()));
+      PutMaintenanceListLine(lParam, PartyListLine(ctx->record.data()));
       return true;
     case MaintenanceStep::kSaveChanged: return save_changed(*ctx, b);
     case MaintenanceStep::kSaveNew: return save_new(*ctx, b);

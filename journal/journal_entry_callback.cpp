@@ -19,13 +19,6 @@ namespace {
 
 namespace ids = journal_ids;
 
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min<size_t>(line.size(), 255);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
-
 // Whether list 19 shows the entry: unposted, and when the account is chosen each time,
 // of the chosen account.
 bool listed(const JournalContext& ctx, const JournalEntry& e) {
@@ -60,7 +53,7 @@ bool list_line(JournalContext& ctx, MaintenanceBlock* b, bool forward, LPARAM bu
     if (listed(ctx, e)) break;
     op = forward ? GetOp::kNext : GetOp::kPrevious;
   }
-  put_line(buffer, EntryListLine(e));
+  PutMaintenanceListLine(buffer, EntryListLine(e));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string number = TransactionNumberText(e);
   std::memcpy(b->list_key, number.data(), std::min(number.size(), sizeof b->list_key - 1));
@@ -175,7 +168,7 @@ bool JOURNAL_JRNLCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* 
     case MaintenanceStep::kPreviousLine: return list_line(*ctx, b, false, lParam);
     case MaintenanceStep::kRead: return read_entry(*ctx, b, dialog);
     case MaintenanceStep::kListLine:
-      put_line(lParam, EntryListLine(ctx->stored));
+      PutMaintenanceListLine(lParam, EntryListLine(ctx->stored));
       return true;
     case MaintenanceStep::kSaveChanged:
     case MaintenanceStep::kSaveNew: {

@@ -40,18 +40,7 @@ struct EmployeeContext {
   Employee stored;
 };
 
-EmployeeContext* context_of(MaintenanceBlock* b) {
-  EmployeeContext* ctx = nullptr;
-  std::memcpy(&ctx, b->module_data, sizeof ctx);
-  return ctx;
-}
-
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min<size_t>(line.size(), 255);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
+EmployeeContext* context_of(MaintenanceBlock* b) { return MaintenanceContext<EmployeeContext>(b); }
 
 bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   Employee scratch;
@@ -60,7 +49,7 @@ bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   if (key.empty()) op = forward ? GetOp::kFirst : GetOp::kLast;
   scratch.set_id(key);
   if (!DbGet(b->file_handle, op, kNoLock, 0, scratch.bytes)) return false;
-  put_line(buffer, EmployeeListLine(scratch.bytes.data()));
+  PutMaintenanceListLine(buffer, EmployeeListLine(scratch.bytes.data()));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string id = scratch.id();
   std::memcpy(b->list_key, id.data(), std::min(id.size(), sizeof b->list_key - 1));
@@ -323,7 +312,7 @@ bool PRFILER_PRCALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBlock* b,
     case MaintenanceStep::kPreviousLine: return zan::list_line(b, false, lParam);
     case MaintenanceStep::kRead: return zan::read(*ctx, b, dialog);
     case MaintenanceStep::kListLine:
-      zan::put_line(lParam, zan::EmployeeListLine(ctx->record.bytes.data()));
+      zan::PutMaintenanceListLine(lParam, zan::EmployeeListLine(ctx->record.bytes.data()));
       return true;
     case MaintenanceStep::kSaveChanged: return zan::save_changed(*ctx, b, dialog);
     case MaintenanceStep::kSaveNew: return zan::save_new(*ctx, b);

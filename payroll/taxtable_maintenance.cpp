@@ -41,18 +41,7 @@ struct TaxTableContext {
   std::array<bool, r::kSubtractFlagCount> described{};
 };
 
-TaxTableContext* context_of(MaintenanceBlock* b) {
-  TaxTableContext* ctx = nullptr;
-  std::memcpy(&ctx, b->module_data, sizeof ctx);
-  return ctx;
-}
-
-void put_line(LPARAM buffer, const std::string& line) {
-  char* out = reinterpret_cast<char*>(buffer);
-  const size_t n = std::min<size_t>(line.size(), 255);
-  std::memcpy(out, line.data(), n);
-  out[n] = 0;
-}
+TaxTableContext* context_of(MaintenanceBlock* b) { return MaintenanceContext<TaxTableContext>(b); }
 
 bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   TaxTable scratch;
@@ -61,7 +50,7 @@ bool list_line(MaintenanceBlock* b, bool forward, LPARAM buffer) {
   if (key.empty()) op = forward ? GetOp::kFirst : GetOp::kLast;
   scratch.set_tax_id(key);
   if (!DbGet(b->file_handle, op, kNoLock, 0, scratch.bytes)) return false;
-  put_line(buffer, TaxTableListLine(scratch.bytes.data()));
+  PutMaintenanceListLine(buffer, TaxTableListLine(scratch.bytes.data()));
   std::memset(b->list_key, 0, sizeof b->list_key);
   const std::string id = scratch.tax_id();
   std::memcpy(b->list_key, id.data(), std::min(id.size(), sizeof b->list_key - 1));
@@ -292,7 +281,7 @@ bool TAXTABLE_TAXTABLECALLBACKPROC(zan::MaintenanceStep step, zan::MaintenanceBl
     case MaintenanceStep::kPreviousLine: return zan::list_line(b, false, lParam);
     case MaintenanceStep::kRead: return zan::read(*ctx, b, dialog);
     case MaintenanceStep::kListLine:
-      zan::put_line(lParam, zan::TaxTableListLine(ctx->record.bytes.data()));
+      zan::PutMaintenanceListLine(lParam, zan::TaxTableListLine(ctx->record.bytes.data()));
       return true;
     case MaintenanceStep::kSaveChanged: return zan::save_changed(*ctx, b);
     case MaintenanceStep::kSaveNew: return zan::save_new(*ctx, b);

@@ -400,6 +400,14 @@ int RunDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner
   return run_with_retry(help_context, [&] { return DialogBoxIndirectParam(instance, tmpl, owner, proc, param); });
 }
 
+void PutMaintenanceListLine(LPARAM buffer, std::string_view line) {
+  constexpr size_t kLineBufferSize = 256;
+  char* out = reinterpret_cast<char*>(buffer);
+  const size_t n = std::min(line.size(), kLineBufferSize - 1);
+  std::memcpy(out, line.data(), n);
+  out[n] = 0;
+}
+
 }  // namespace zan
 
 BOOL DLGBOXOPS_MAINTENANCEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,19 @@ constexpr int kOnDemandFirstLines = 20;
 // enters belongs to that record (a new one when it is not on file). False when the typed
 // record is in use elsewhere (the reason has been shown; nothing is in hand).
 [[nodiscard]] bool TakeTypedId(MaintenanceBlock* block, HWND dialog);
+
+// A callback's list line for steps 2, 3 and 5: at most 255 characters and the NUL, into
+// the driver's 256-byte buffer given as lParam.
+void PutMaintenanceListLine(LPARAM buffer, std::string_view line);
+
+// The module's own data a callback gets back: the pointer its setup handed the driver as
+// module data (`module_data = &pointer`, `module_data_size = sizeof pointer`).
+template <class Context>
+Context* MaintenanceContext(const MaintenanceBlock* block) {
+  Context* context = nullptr;
+  std::memcpy(&context, block->module_data, sizeof context);
+  return context;
+}
 
 // Runs a maintenance dialog; answers the dialog's result (0 after Exit, -1 when it could
 // not be run).
